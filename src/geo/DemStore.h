@@ -1,0 +1,76 @@
+#pragma once
+// Elevation tiles (.bh2, one per second-level mesh, Tokyo datum) and the point-elevation queries.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "geo/GeoPos.h"
+
+namespace tnb {
+
+inline constexpr int kTileRowValues = 202;   // values per file row
+inline constexpr int kTileMinRows = 201;     // rows a complete file must hold
+inline constexpr int kMissingElevation = -1999;
+
+// One stored value ↔ elevation and land-class digit: w = 10·(e − 1500) + d.
+struct DecodedPost {
+  int elevation;  // metres
+  int digit;      // land class 0–9 (9 sea, 6 inland water)
+};
+inline DecodedPost DecodePost(int16_t w) {
+  const int d = (static_cast<int>(w) + 30000) % 10;
+  return {(static_cast<int>(w) - d) / 10 + 1500, d};
+}
+inline int16_t EncodePost(int elevation, int digit) {
+  return static_cast<int16_t>(10 * (elevation - 1500) + digit);
+}
+
+// The renderers' in-memory grid: 203 × 203, indexed from 1; n × n entries filled.
+struct DemTile {
+  static constexpr int kSize = 203;
+  std::array<int16_t, kSize * kSize> E{};  // elevation, negative stored as −1
+  std::array<uint8_t, kSize * kSize> A{};  // land-class digit (9 below −30 m)
+  int n = 0;
+  int16_t& e(int i, int j) { return E[i * kSize + j]; }
+  uint8_t& a(int i, int j) { return A[i * kSize + j]; }
+  int16_t e(int i, int j) const { return E[i * kSize + j]; }
+  uint8_t a(int i, int j) const { return A[i * kSize + j]; }
+};
+
+// Service addresses; read from services.ini in the work folder, public defaults otherwise.
+struct ServiceSettings {
+  QString gsiStd, gsiOrt, gsiHillshade, osm, gsiDem, gsiTerms, osmLicence, leafletJs, leafletCss;
+  static ServiceSettings Defaults();
+  static ServiceSettings Load(const QString& workFolder);  // missing keys keep their defaults
+};
+
+// Downloads an address into a file, bypassing any cache; on failure or after timeoutMs no file is left.
+void FetchToFile(const QString& url, const QString& file, int timeoutMs = 5000);
+
+class DemStore {
+ public:
+  // tileFolder: the elevation tile folder (ends with "/"); workFolder: for the download cache.
+  DemStore(QString tileFolder, QString workFolder, ServiceSettings services);
+
+  // Fills E and A with sampling step 1, 2, 4 or 8. A missing, unreadable or short file
+  // returns false and leaves the tile marked missing (every post −1999 / sea).
+  bool LoadTileGrid(const QString& path, int step, DemTile& tile) const;
+  // WGS84 position → metres, or −1999 when no tile is available.
+  int PointElevation(float lon, float lat) const;
+  // WGS84 position → metres from the online elevation tile, else PointElevation.
+  struct OnlineResult {
+    int elevation;
+    bool fromService;  // false: the local tile answered
+  };
+  OnlineResult OnlineElevation(float lon, float lat) const;
+
+  QString TilePath(const QString& secondLevelCode) const;
+
+ private:
+  QString tileFolder_;
+  QString workFolder_;
+  ServiceSettings services_;
+};
+
+}  // namespace tnb
