@@ -1,0 +1,48 @@
+#pragma once
+// The application state shared by the views; owned by the main window and passed by reference.
+#include <QString>
+#include <cstdint>
+
+#include "geo/GeoPos.h"
+#include "geo/PlaceData.h"
+
+namespace tnb {
+
+// A 24-bit colour held as the data files and drawing code hold it: red in the low byte,
+// green in the middle byte, blue in the high byte.
+using Colour24 = uint32_t;
+inline constexpr Colour24 MakeColour24(int r, int g, int b) {
+  return static_cast<Colour24>(r) | (static_cast<Colour24>(g) << 8) | (static_cast<Colour24>(b) << 16);
+}
+
+struct AppState {
+  int screenMode = 1;        // 1 map, 2 panorama, 3 zoom-up (camera), 4 bird's-eye; 0 only transiently
+  uint8_t drawStyle = 1;     // 1 photo-like, 2 watercolour, 4 ink painting, 6 pen drawing
+  double mapLat = 35.36336;  // WGS84, from the start-position file
+  double mapLon = 138.729614;
+  uint8_t mapZoom = 12;      // at least 10 after loading
+  uint8_t savedZoom = 12;    // zoom reported by the map page, written back at close
+  QString photoFolder;
+  QString gpxFolder;
+  float obsLat = 0, obsLon = 0;        // panorama observer, Tokyo datum
+  float obsLatWgs = 0, obsLonWgs = 0;  // the same observer, WGS84
+  float obsElev = 0;                   // eye elevation, metres
+  float cloudAlt = 0;                  // sea of clouds altitude; −10000 when off
+  QString viewTitle;
+  float viewAzimuth = 0;
+  int pxPerDeg = 25;
+  float terrainRange = 100;  // km
+  float peakRange = 200;     // km
+  int scrollX = 0;
+  float magDecl = 0;         // degrees west
+  int skyMode = 0;           // 0 day, 1 sunrise/sunset, 2 moon
+  float darkFactor = 1;
+  Colour24 waterColour = MakeColour24(192, 225, 245);
+  Colour24 shoreColour = MakeColour24(150, 160, 160);
+  Landmark landmark;
+  int outsideJapan = 0;      // 100 when the last checked position lies outside Japan
+  static constexpr float SUN_DIP_FACTOR = 1.92f;
+  static constexpr float MOON_DIP_FACTOR = 2.12f;
+};
+
+}  // namespace tnb
