@@ -1,0 +1,39 @@
+#pragma once
+// The main map page gmapfile1.html: a Leaflet page with the observer, camera and click markers,
+// the famous summits, the GPS track with arrows and time markers, photo markers and the landmark,
+// plus the script functions and hidden fields through which the program and the page talk.
+#include <QString>
+#include <QStringList>
+
+#include "geo/DemStore.h"
+#include "mapview/MapPageContent.h"
+#include "mapview/MapState.h"
+#include "shell/AppPaths.h"
+#include "shell/AppState.h"
+
+namespace tnb {
+
+struct MainMapPageResult {
+  bool ok = true;
+  QString error;                   // why the page could not be written
+  QStringList lines;               // the page, one entry per line (without line ends)
+  QStringList trackDistanceTexts;  // per track point (index 0 = point 1): cumulative km text
+};
+
+// Composes the page lines and updates the map state (centre, drawn photo count, page zoom).
+// Reads the famous-summit list when the summit markers are on and tests for 584000.bh2.
+MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& paths,
+                                     const ServiceSettings& services, const MapPageContent& content,
+                                     MapState& map);
+
+// Composes the page and writes it whole to paths.mapPage (UTF-8 with byte-order mark, CR LF).
+// On failure nothing is navigated to: the result says why.
+MainMapPageResult BuildMainMapPage(const AppState& state, const AppPaths& paths,
+                                   const ServiceSettings& services, const MapPageContent& content,
+                                   MapState& map);
+
+// Writes lines with CR LF line ends as UTF-8 (with a byte-order mark when asked), replacing the
+// file whole. Returns an empty text on success, else the error.
+QString WritePageFile(const QString& path, const QStringList& lines, bool byteOrderMark);
+
+}  // namespace tnb
