@@ -15,6 +15,11 @@ inline constexpr Colour24 MakeColour24(int r, int g, int b) {
   return static_cast<Colour24>(r) | (static_cast<Colour24>(g) << 8) | (static_cast<Colour24>(b) << 16);
 }
 
+// Start sizes of the growing lists of the renderers.
+inline constexpr int kQuadrantTileCapacity = 100;     // tiles per panorama quarter
+inline constexpr int kSummitCandidateCapacity = 1000; // panorama summit candidates
+inline constexpr int kZoomPointCapacity = 100;        // zoom-up point lists
+
 struct AppState {
   int screenMode = 1;        // 1 map, 2 panorama, 3 zoom-up (camera), 4 bird's-eye; 0 only transiently
   uint8_t drawStyle = 1;     // 1 photo-like, 2 watercolour, 4 ink painting, 6 pen drawing
@@ -41,6 +46,7 @@ struct AppState {
   Colour24 shoreColour = MakeColour24(150, 160, 160);
   Landmark landmark;
   int outsideJapan = 0;      // 100 when the last checked position lies outside Japan
+  bool panoramaReady = false;  // a finished panorama is in the strip (reset at start)
   static constexpr float SUN_DIP_FACTOR = 1.92f;
   static constexpr float MOON_DIP_FACTOR = 2.12f;
 };
