@@ -1,0 +1,118 @@
+#pragma once
+// The panorama engine: draws the 360° strip from an observer (background, distant summits,
+// the four quarters of terrain in parallel, visibility, credit line, compass band) and its
+// labelled copy. It owns its pictures, per-quarter grids and the candidate list; it reports
+// progress through a callback and can be asked to stop.
+#include <QImage>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "geo/DemStore.h"
+#include "geo/PlaceData.h"
+#include "render/PanoramaGeometry.h"
+#include "render/PanoramaLabels.h"
+#include "render/ShadePoint.h"
+#include "render/TileGrid.h"
+#include "shell/AppPaths.h"
+
+namespace tnb {
+
+struct PanoramaRequest {
+  PanoramaObserver observer;          // Tokyo datum; eye elevation = ground + 10 m
+  float cloudAlt = -10000;            // sea of clouds altitude, −10000 when off
+  int drawStyle = kStylePhoto;        // 1, 2, 4, 6
+  int angle = kAngleStandard;         // 25, 20, 10
+  bool magnetic = false;              // compass band in magnetic bearings
+  LabelModes labels;                  // modes of the first labelling
+  uint64_t seed = 1;                  // textures and sky phase
+  float terrainRange = 100;           // km
+  float peakRange = 200;              // km
+  Landmark landmark;
+  int threads = 0;                    // 0: as many as the machine has (at most 4)
+};
+
+// Seconds spent per phase; the terrain phases are summed over the worker threads.
+struct PanoramaTimings {
+  double background = 0;  // geometry, sky, distant summits, places
+  double loading = 0;     // tile files → grids
+  double projection = 0;  // sight lines of the posts, slopes, anchoring
+  double shading = 0;     // diagonals and post colours
+  double filling = 0;     // cells, triangles, symbols
+  double labels = 0;      // visibility, credit, compass band, labelled copy, labels
+  double total = 0;       // wall time of the whole drawing
+};
+
+struct PanoramaResult {
+  bool completed = false;     // false when stopped
+  QString cloudMessage;       // set when the clouds were above the eye (drawn without them)
+  float cloudAlt = -10000;    // the altitude used
+  PanoramaGeometry geometry;
+  float magDecl = 7.5f;
+  int tilesLoaded = 0;        // per quarter, so a tile drawn in two quarters counts twice
+  int tilesMissing = 0;
+  int64_t triangles = 0;
+  int visibleCount = 0;
+  PanoramaTimings timings;
+};
+
+class PanoramaEngine {
+ public:
+  explicit PanoramaEngine(const AppPaths& paths);
+  ~PanoramaEngine();
+
+  PanoramaResult DrawPanorama(const PanoramaRequest& request);
+  // Copies the strip into the labelled copy and writes the labels again.
+  void RedrawLabels(const LabelModes& modes);
+
+  // progress 0..100; may be called from worker threads (one call at a time).
+  void SetProgressCallback(std::function<void(int percent)> callback);
+  // Asks a running drawing to stop after the current tile (thread-safe).
+  void RequestStop() { stop_ = true; }
+
+  const QImage& Strip() const { return strip_; }          // 9005 × 700, without labels
+  const QImage& Labelled() const { return labelled_; }    // 9000 × 700, with labels
+  const std::vector<LabelCandidate>& Candidates() const { return candidates_; }
+  const PanoramaRequest& LastRequest() const { return request_; }
+
+  // Window of the labelled copy w pixels wide centred on an azimuth, wrapping at 0/360.
+  QImage WindowAt(float azimuth, int width) const;
+
+  // The declination (degrees west) of a second-level mesh from the table; 7.5 when missing.
+  static float LookupDeclination(const QString& tablePath, const QString& secondLevelCode);
+  // The compass band along the bottom of the strip.
+  static void DrawScale(QImage& strip, bool magnetic, float magDecl, int pxPerDeg = 25);
+  // Sky picture, sea and cloud layer on the strip.
+  static void PaintBackground(QImage& strip, const PanoramaGeometry& geo, int drawStyle, float cloudAlt,
+                              const QImage& sky, DrawRandom& rng);
+  static const char* CloudMessage();
+
+ private:
+  struct QuarterRun;
+  void DrawQuarter(int q, QuarterRun& run);
+  void ReportProgress();
+
+  AppPaths paths_;
+  DemStore store_;
+  PlaceData places_;
+  QImage sky_;
+  bool skyLoaded_ = false;
+  QImage strip_, labelled_;
+  std::array<QImage, 4> quadrant_;
+  std::array<std::unique_ptr<TileGrid>, 4> grids_;
+  std::vector<LabelCandidate> candidates_;
+  PanoramaRequest request_;
+  PanoramaGeometry geo_;
+  float cloudAlt_ = -10000;
+  std::function<void(int)> progress_;
+  std::mutex progressMutex_;
+  std::array<std::atomic<int>, 4> quarterPercent_{};
+  int lastReported_ = -1;
+  std::atomic<bool> stop_{false};
+};
+
+}  // namespace tnb

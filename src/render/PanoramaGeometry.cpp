@@ -1,0 +1,175 @@
+#include "render/PanoramaGeometry.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "geo/GeoPos.h"
+#include "geo/Numeric.h"
+#include "shell/AppState.h"
+
+namespace tnb {
+namespace {
+
+constexpr double kDegRough = 3.14159 / 180;  // the literal used by the horizon distances and tile ranges
+
+int Trunc(double v) { return static_cast<int>(TruncToInt(v)); }
+
+double RelativeAzimuth(double azimuth, double centre) {
+  double r = azimuth - centre;
+  while (r > 180) r -= 360;
+  while (r <= -180) r += 360;
+  return r;
+}
+
+}  // namespace
+
+PanoramaGeometry ComputePanoramaGeometry(float eyeElev, float cloudAlt, int angle, int pxPerDeg) {
+  PanoramaGeometry g;
+  g.pxPerDeg = pxPerDeg;
+  g.angle = angle;
+  g.horizonRow = Trunc((angle - std::sqrt(static_cast<double>(eyeElev) / 3000) * 10) * pxPerDeg);
+  g.seaDip = static_cast<float>(std::sqrt(std::max(0.0, static_cast<double>(eyeElev))) * AppState::SUN_DIP_FACTOR / 60);
+  g.seaRow = Trunc(pxPerDeg * static_cast<double>(g.seaDip) + g.horizonRow);
+  g.seaDistance = std::tan(static_cast<double>(g.seaDip) * kDegRough) * 6371;
+  if (cloudAlt > 0) {
+    g.cloudDip = static_cast<float>(std::sqrt(std::max(0.0, static_cast<double>(eyeElev) - cloudAlt)) * 1.92 / 60);
+    g.cloudRow = Trunc(pxPerDeg * static_cast<double>(g.cloudDip) + g.horizonRow);
+    g.cloudDistance = std::tan(static_cast<double>(g.cloudDip) * kDegRough) * 6371;
+  }
+  return g;
+}
+
+std::vector<TileListEntry> BuildTileList(const PanoramaObserver& obs, int q, float terrainRange, float peakRange) {
+  const int rows = Trunc(terrainRange / 111.12 * 60 / 5) + 2;
+  const int cols = Trunc(terrainRange / (std::cos(obs.lat * kDegRough) * 111.12) * 60 / 7.5) + 2;
+  const bool north = q == 1 || q == 4, east = q == 1 || q == 2;
+  // One cell behind the observer, stepping away from it.
+  const double startLat = north ? obs.lat - 5.0 / 60 : obs.lat + 5.0 / 60;
+  const double startLon = east ? obs.lon - 7.5 / 60 : obs.lon + 7.5 / 60;
+  const double dLat = north ? 5.0 / 60 : -5.0 / 60, dLon = east ? 7.5 / 60 : -7.5 / 60;
+  std::vector<TileListEntry> list;
+  list.reserve(static_cast<size_t>(rows * cols));
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) {
+      const float lat = static_cast<float>(startLat + i * dLat), lon = static_cast<float>(startLon + j * dLon);
+      const Sight s = SightLine(obs.lat, obs.lon, obs.eyeElev, lat, lon, 0);
+      if (s.distance <= peakRange + 5) list.push_back({MeshCodeOf(lon, lat).second, s.distance});
+    }
+  // Farthest first: every later entry strictly farther is exchanged into place.
+  for (size_t i = 0; i < list.size(); ++i)
+    for (size_t j = i + 1; j < list.size(); ++j)
+      if (list[j].distance > list[i].distance) std::swap(list[i], list[j]);
+  return list;
+}
+
+bool TileInQuadrant(const PanoramaObserver& obs, const QString& code, int q) {
+  const GeoPos o = MeshOrigin(code);
+  const double corners[4][2] = {{o.lat + 5.0 / 60, o.lon}, {o.lat + 5.0 / 60, o.lon + 7.5 / 60}, {o.lat, o.lon},
+                                {o.lat, o.lon + 7.5 / 60}};
+  for (const auto& c : corners) {
+    const Sight s = SightLine(obs.lat, obs.lon, obs.eyeElev, static_cast<float>(c[0]), static_cast<float>(c[1]), 0);
+    if (Trunc(s.azimuth / 90.0) + 1 == q) return true;
+  }
+  return false;
+}
+
+int SamplingStep(float tileDistance, int pxPerDeg) {
+  if (!(tileDistance > 0)) return 1;
+  const double v = std::trunc(14.0 / tileDistance * 57 * pxPerDeg);
+  if (v > 1200) return 1;
+  if (v > 600) return 2;
+  if (v > 300) return 4;
+  return 8;
+}
+
+ProjectedTile ProjectTile(const DemStore& store, const QString& code, int q, const PanoramaObserver& obs,
+                          const PanoramaGeometry& geo, float cloudAlt, TileGrid& g, double* loadSeconds) {
+  ProjectedTile t;
+  const int ppd = geo.pxPerDeg;
+  const double cq = (q - 1) * 90 + 45;
+  const GeoPos o = MeshOrigin(code);
+  t.lat0 = o.lat;
+  t.lon0 = o.lon;
+  const Sight centre = SightLine(obs.lat, obs.lon, obs.eyeElev, static_cast<float>(o.lat + 1.0 / 24),
+                                 static_cast<float>(o.lon + 1.0 / 16), 0);
+  t.distance = centre.distance;
+  t.azimuth = centre.azimuth;
+  t.step = SamplingStep(t.distance, ppd);
+  const int hr = geo.horizonRow;
+  auto column = [&](float azimuth) { return Trunc(ppd * RelativeAzimuth(azimuth, cq) + 45 * ppd); };
+
+  const auto loadStart = std::chrono::steady_clock::now();
+  t.exists = store.LoadTileGrid(store.TilePath(code), t.step, g.dem);
+  if (loadSeconds)
+    *loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+  if (t.exists) {
+    const int n = g.dem.n;
+    const int s = t.step;
+    t.n = n;
+    g.n = n;
+    g.step = s;
+    for (int i = 1; i <= n; ++i) {
+      const int k = (i - 1) * s;
+      const float lat = static_cast<float>(o.lat + (995 - 5 * k) / 12000.0);
+      for (int j = 1; j <= n; ++j) {
+        const int kk = (j - 1) * s;
+        const float lon = static_cast<float>(o.lon + kk * 7.5 / 200 / 60);
+        const int idx = TileGrid::Idx(i, j);
+        Sight sl = SightLine(obs.lat, obs.lon, obs.eyeElev, lat, lon, g.dem.E[idx]);
+        const int x = column(sl.azimuth);
+        int y = hr - Trunc(ppd * static_cast<double>(sl.elevAngle));
+        if (sl.distance < 0.4f) {
+          // Lower the near ground so that the foreground does not rise in front of the view.
+          g.dem.E[idx] = static_cast<int16_t>(g.dem.E[idx] - Trunc((0.4 - sl.distance) * 200));
+          sl = SightLine(obs.lat, obs.lon, obs.eyeElev, lat, lon, g.dem.E[idx]);
+          y = hr - Trunc(sl.elevAngle * static_cast<double>(ppd) + 0.5);
+        }
+        g.D[idx] = sl.distance;
+        g.X[idx] = static_cast<int16_t>(std::clamp(x, -500, 2750));
+        g.Y[idx] = static_cast<int16_t>(std::clamp(y, -500, 1125));
+        g.L[idx] = 0;
+      }
+    }
+    return t;
+  }
+  // A missing tile: its four corners, row 1 the south edge, at sea level (or on the clouds).
+  t.n = 2;
+  g.n = 2;
+  g.step = t.step;
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j) {
+      const float lat = static_cast<float>(o.lat + (i - 1) * 5.0 / 60);
+      const float lon = static_cast<float>(o.lon + (j - 1) * 7.5 / 60);
+      const Sight sl = SightLine(obs.lat, obs.lon, obs.eyeElev, lat, lon, -1);
+      double alpha = std::max(-45.0, static_cast<double>(sl.elevAngle));
+      if (cloudAlt > 0) {
+        const Sight sc = SightLine(obs.lat, obs.lon, obs.eyeElev, lat, lon, cloudAlt);
+        alpha = std::max(-45.0, static_cast<double>(sc.elevAngle));
+      }
+      const int idx = TileGrid::Idx(i, j);
+      g.dem.E[idx] = -1;
+      g.dem.A[idx] = 9;
+      g.D[idx] = sl.distance;
+      g.X[idx] = static_cast<int16_t>(column(sl.azimuth));
+      g.Y[idx] = static_cast<int16_t>(Trunc(hr - ppd * alpha));
+      g.L[idx] = 0;
+    }
+  return t;
+}
+
+void ComputeSlopes(TileGrid& g, int step, float spacing, bool eastWest) {
+  const int n = g.n;
+  const double w = static_cast<double>(spacing) * step;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) {
+      double s;
+      if (!eastWest)
+        s = i < n ? (g.e(i, j) - g.e(i + 1, j)) / w : (g.e(i - 1, j) - g.e(i, j)) / w;
+      else
+        s = j < n ? (g.e(i, j) - g.e(i, j + 1)) / w : (g.e(i, j - 1) - g.e(i, j)) / w;
+      g.S[TileGrid::Idx(i, j)] = static_cast<float>(std::clamp(s, -1.0, 1.0));
+    }
+}
+
+}  // namespace tnb

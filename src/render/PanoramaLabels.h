@@ -1,0 +1,79 @@
+#pragma once
+// The objects named on the panorama: summits (with the distant ones drawn as triangles),
+// places, further named points and the landmark; their anchoring to the terrain grid, the
+// marker-pixel visibility test and the labels written on the labelled copy of the strip.
+#include <QImage>
+#include <QString>
+#include <vector>
+
+#include "geo/PlaceData.h"
+#include "render/PanoramaGeometry.h"
+#include "render/ShadePoint.h"
+#include "render/TileGrid.h"
+
+namespace tnb {
+
+struct LabelCandidate {
+  QString name;
+  QString reading;
+  int x = 0;             // strip column: trunc(pxPerDeg × azimuth + 0.5)
+  int y = 0;             // strip row of the top
+  float lat = 0, lon = 0;// Tokyo datum
+  int kind = 0;          // summit class 1–9, place kind 10–99, 500 landmark
+  float elevation = 0;   // metres
+  float distance = 0;    // km
+  float azimuth = 0;     // degrees, as seen from the observer
+  float elevAngle = 0;   // degrees
+  bool visible = false;
+};
+
+struct LabelModes {
+  int summitMode = 2;        // 0 none … 4 every visible summit
+  int placeMode = 1;         // 0 nothing, 1 markers, 2 + names below kind 99, 3 + all names
+  bool summitsAtTop = false; // names along the top of the picture instead of above the summits
+  std::vector<int> forced;   // 1-based candidate indices whose summit names are always shown
+};
+
+struct SummitPassSettings {
+  float peakRange = 200;
+  float cloudAlt = -10000;
+  int drawStyle = kStylePhoto;
+  ShadeParams shade;
+  Colour24 waterColour = kSeaColour;
+};
+
+// Reads the summit files around the observer, draws the distant summits on the strip and
+// returns the summits whose marker survived, nearest first.
+std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const PanoramaObserver& obs,
+                                           const PanoramaGeometry& geo, const SummitPassSettings& s, QImage& strip);
+
+struct PlaceSources {
+  QString pointList;   // 03.03
+  QString placeIndex;  // 150.03
+  Landmark landmark;
+  float terrainRange = 100;
+};
+// Appends places, further named points and the landmark.
+void CollectPlaces(const PlaceData& data, const PlaceSources& src, const PanoramaObserver& obs,
+                   const PanoramaGeometry& geo, std::vector<LabelCandidate>& out);
+
+// Anchors the candidates that fall inside a loaded tile to its posts (quadrant q).
+void AnchorLabels(const std::vector<LabelCandidate>& cands, double lat0, double lon0, int step, int q, TileGrid& g);
+
+// Reads the marker pixels of the finished strip; returns the number of visible candidates.
+int TestVisibility(QImage& strip, std::vector<LabelCandidate>& cands);
+
+// Whether a visible summit's name is shown in a summit label mode.
+bool SummitChosen(const LabelCandidate& c, int mode);
+// The vertical form of a name: long marks and hyphens become "｜", brackets "︵" and "︶".
+QString VerticalForm(const QString& name);
+
+void DrawPlaceLabels(QImage& labelled, const std::vector<LabelCandidate>& cands, int placeMode, int drawStyle);
+void DrawSummitLabels(QImage& labelled, const std::vector<LabelCandidate>& cands, const LabelModes& modes,
+                      int drawStyle);
+
+// Columns of the names along the top: at least 17 pixels apart, otherwise at their summit's x.
+// xs in increasing order → the column of each.
+std::vector<int> TopLabelColumns(const std::vector<int>& xs);
+
+}  // namespace tnb

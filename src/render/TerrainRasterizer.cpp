@@ -1,0 +1,273 @@
+#include "render/TerrainRasterizer.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <cmath>
+#include <cstdlib>
+
+#include "geo/Numeric.h"
+#include "render/PixelColour.h"
+
+namespace tnb {
+
+void ChooseDiagonals(TileGrid& g) {
+  const int n = g.n;
+  for (int a = 1; a <= n; ++a)
+    for (int b = 1; b <= n; ++b) {
+      uint8_t flag = 1;
+      if (a > 1 && a < n && b > 1 && b < n) {
+        const int c2 = 2 * g.e(a, b);
+        const int g1 = std::abs(g.e(a - 1, b - 1) + g.e(a + 1, b + 1) - c2);
+        const int g2 = std::abs(g.e(a - 1, b + 1) + g.e(a + 1, b - 1) - c2);
+        flag = g1 >= g2 ? 2 : 1;
+      }
+      g.G[TileGrid::Idx(a, b)] = flag;
+    }
+}
+
+void ColourPosts(TileGrid& g, const ShadeParams& shade, float cloudAlt, DrawRandom& rng) {
+  const int n = g.n;
+  for (int a = 1; a <= n; ++a)
+    for (int b = 1; b <= n; ++b) {
+      const int k = TileGrid::Idx(a, b);
+      const float e = g.dem.E[k];
+      const ShadeResult r = ShadePoint(g.S[k], g.D[k], e, g.dem.A[k], shade, rng);
+      Colour24 c = r.colour;
+      if (e < cloudAlt) {
+        c = kWhite24;
+        if (e > cloudAlt - 100) {
+          // The top 100 m of the cloud layer: from the terrain colour to near-white.
+          const double t = (static_cast<double>(cloudAlt) - e) / 100.0;
+          auto blend = [t](int ch) { return static_cast<int>(TruncToInt(t * 254 + (1 - t) * ch)); };
+          c = MakeColour24(blend(r.r), blend(r.g), blend(r.b));
+        }
+      }
+      g.C[k] = c;
+    }
+}
+
+void TerrainRasterizer::Begin(QImage* target, const RasterSettings& settings, int quadrant, SymbolLookup lookup,
+                              DrawRandom* rng) {
+  target_ = target;
+  s_ = settings;
+  quadrant_ = quadrant;
+  lookup_ = std::move(lookup);
+  rng_ = rng;
+}
+
+bool TerrainRasterizer::SetupTriangle(const TileGrid& g, int a1, int b1, int a2, int b2, int a3, int b3) {
+  const int k[3] = {TileGrid::Idx(a1, b1), TileGrid::Idx(a2, b2), TileGrid::Idx(a3, b3)};
+  for (int i = 0; i < 3; ++i) record_.c[i] = {g.X[k[i]], g.Y[k[i]], g.C[k[i]]};
+  const Colour24 water = s_.waterColour;
+  // Inland water above the clouds.
+  if (g.dem.E[k[1]] > s_.cloudAlt && g.dem.A[k[1]] == 6 && g.dem.A[k[2]] == 6)
+    for (auto& c : record_.c) c.colour = water;
+  // Culling against the picture width (20-pixel margin) and the bottom.
+  bool keep = false;
+  for (const auto& c : record_.c)
+    if (c.x > -20 && c.x < s_.cullWidth + 20 && c.y < 1200) keep = true;
+  if (!keep) {
+    ++counters.culled;
+    return false;
+  }
+  // Shores: water corners of a triangle that is not all water.
+  const bool allWater = record_.c[0].colour == water && record_.c[1].colour == water && record_.c[2].colour == water;
+  if (!allWater)
+    for (auto& c : record_.c)
+      if (c.colour == water) c.colour = s_.shoreColour;
+  return true;
+}
+
+void TerrainRasterizer::FillTriangle() { FillTriangle(record_); }
+
+void TerrainRasterizer::FillTriangle(const TriangleRecord& tri) {
+  const int p = s_.penWidth;
+  const FillCorner* c = tri.c;
+  const long long k = static_cast<long long>(c[0].x) * c[1].y - static_cast<long long>(c[1].x) * c[0].y +
+                      static_cast<long long>(c[1].x) * c[2].y - static_cast<long long>(c[2].x) * c[1].y +
+                      static_cast<long long>(c[2].x) * c[0].y - static_cast<long long>(c[0].x) * c[2].y;
+  const Colour24 water = s_.waterColour;
+  const bool anyWater = c[0].colour == water || c[1].colour == water || c[2].colour == water;
+  const bool lineArt = s_.drawStyle == kStyleWatercolour || s_.drawStyle == kStylePen;
+  if (k >= 0 || anyWater) {
+    FillCorner f[3] = {c[0], c[1], c[2]};
+    if (lineArt) {
+      // Leave a strip of the dark back faces visible along the ridges.
+      const int shift = s_.drawStyle == kStylePen ? p : 1;
+      for (auto& v : f) v.y += shift;
+    }
+    if (s_.drawStyle == kStylePen)
+      for (auto& v : f) v.colour = kWhite24;
+    FillGouraudTriangle(*target_, f);
+    ++counters.triangles;
+    return;
+  }
+  if (lineArt && (s_.renderTarget == kTargetQuadrant || s_.renderTarget == kTargetZoomWork)) {
+    // A face turned away: dark grey, unless a corner lies under the sea of clouds.
+    if (c[0].colour == kWhite24 || c[1].colour == kWhite24 || c[2].colour == kWhite24) return;
+    const int xs[3] = {c[0].x, c[1].x, c[2].x};
+    const int ys[3] = {c[0].y, c[1].y, c[2].y};
+    FillFlatTriangle(*target_, xs, ys, kDarkGrey24, true, p);
+    ++counters.triangles;
+  }
+}
+
+void TerrainRasterizer::DrawCell(const TileGrid& g, int a, int b) {
+  const auto D = [&g](int i, int j) { return g.D[TileGrid::Idx(i, j)]; };
+  auto tri = [&](int a1, int b1, int a2, int b2, int a3, int b3) {
+    if (SetupTriangle(g, a1, b1, a2, b2, a3, b3)) FillTriangle();
+  };
+  if (g.G[TileGrid::Idx(a, b)] == 1) {
+    // Split along the north-west/south-east diagonal; the farther triangle first.
+    if (D(a, b + 1) > D(a + 1, b)) {
+      tri(a, b, a, b + 1, a + 1, b + 1);
+      tri(a, b, a + 1, b + 1, a + 1, b);
+    } else {
+      tri(a, b, a + 1, b + 1, a + 1, b);
+      tri(a, b, a, b + 1, a + 1, b + 1);
+    }
+  } else {
+    // Split along the north-east/south-west diagonal.
+    if (D(a, b) > D(a + 1, b + 1)) {
+      tri(a, b, a, b + 1, a + 1, b);
+      tri(a + 1, b, a, b + 1, a + 1, b + 1);
+    } else {
+      tri(a + 1, b, a, b + 1, a + 1, b + 1);
+      tri(a, b, a, b + 1, a + 1, b);
+    }
+  }
+  const int l = g.L[TileGrid::Idx(a, b)];
+  if (l != 0 && lookup_) {
+    SymbolObject o;
+    if (lookup_(l, o)) DrawSymbol(o, g.Y[TileGrid::Idx(a, b)]);
+  }
+}
+
+void TerrainRasterizer::DrawTile(const TileGrid& g, float tileDistance, float tileAzimuth) {
+  const int n = g.n;
+  if (n <= 10) {
+    // A missing tile: flat water, unless under the sea of clouds or in the pen style.
+    if (s_.cloudAlt < 100 && s_.drawStyle != kStylePen) {
+      const int order[4][2] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
+      int xs[4], ys[4];
+      for (int i = 0; i < 4; ++i) {
+        xs[i] = g.X[TileGrid::Idx(order[i][0], order[i][1])];
+        ys[i] = g.Y[TileGrid::Idx(order[i][0], order[i][1])];
+      }
+      const int t1x[3] = {xs[0], xs[1], xs[2]}, t1y[3] = {ys[0], ys[1], ys[2]};
+      const int t2x[3] = {xs[0], xs[2], xs[3]}, t2y[3] = {ys[0], ys[2], ys[3]};
+      FillFlatTriangle(*target_, t1x, t1y, s_.waterColour, true);
+      FillFlatTriangle(*target_, t2x, t2y, s_.waterColour, true);
+    }
+    return;
+  }
+  bool rowsOuter = true;
+  int r = 1, c = 1;
+  if (tileDistance > 10) {
+    const int o = static_cast<int>(TruncToInt(tileAzimuth / 45.0 + 1));
+    if (o == 8 || o == 1 || o == 4 || o == 5) {
+      r = (o == 8 || o == 1) ? 1 : 0;
+      c = (o == 8 || o == 5) ? 1 : 0;
+    } else {
+      rowsOuter = false;
+      r = (o == 2 || o == 7) ? 1 : 0;
+      c = (o == 6 || o == 7) ? 1 : 0;
+    }
+  } else {
+    switch (quadrant_) {
+      case 1: r = 1, c = 0; break;
+      case 2: r = 0, c = 0; break;
+      case 3: r = 0, c = 1; break;
+      default: r = 1, c = 1; break;
+    }
+  }
+  for (int k = 1; k <= n - 1; ++k)
+    for (int l = 1; l <= n - 1; ++l) {
+      if (rowsOuter) {
+        const int a = r ? k : n - k, b = c ? l : n - l;
+        DrawCell(g, a, b);
+      } else {
+        const int b = c ? k : n - k, a = r ? l : n - l;
+        DrawCell(g, a, b);
+      }
+    }
+}
+
+void TerrainRasterizer::DrawSymbol(const SymbolObject& o, int foot) {
+  const int x = o.x, y = o.y, f = foot, h = f - y;
+  const bool panorama = s_.renderTarget == kTargetQuadrant || s_.renderTarget == kTargetStrip;
+  const bool leftSide = quadrant_ == 1 || quadrant_ == 2;
+  const QColor darkGrey(64, 64, 64);
+  if (!panorama || o.elevation > s_.cloudAlt) {
+    QPainter pt(target_);
+    pt.setRenderHint(QPainter::Antialiasing, false);
+    switch (o.kind) {
+      case 20: {
+        const double d = std::max(0.001f, o.distance);
+        const int s = static_cast<int>(RoundHalfEven(std::atan(0.03 / d) * 180 / 3.14159 * s_.pxPerDeg));
+        const int grey = 128 + (rng_ ? rng_->Below(127) : 63);
+        pt.setPen(QPen(QColor(192, 192, 192), 1));
+        pt.setBrush(QColor(grey, grey, grey));
+        pt.drawRect(QRect(QPoint(x - s, y), QPoint(x + s, f)));
+        const int e = leftSide ? x - s : x + s;
+        pt.setPen(QPen(darkGrey, 1));
+        pt.drawLine(e, y, e, f);
+        break;
+      }
+      case 25: {
+        const int u = h / 13, v = h / 25;
+        pt.setPen(QPen(Qt::white, 1));
+        pt.setBrush(Qt::white);
+        pt.setPen(QPen(darkGrey, 1));
+        if (panorama) {
+          pt.setPen(QPen(Qt::white, 1));
+          pt.drawPolygon(QPolygon({QPoint(x - 1, y), QPoint(x - v, f), QPoint(x + u - v, f), QPoint(x + 1, y)}));
+          pt.setPen(QPen(darkGrey, 1));
+          if (leftSide) pt.drawLine(x - 1, y, x - v, f);
+          else pt.drawLine(x + 1, y, x + u - v, f);
+        } else {
+          pt.setPen(QPen(Qt::white, 1));
+          pt.drawPolygon(QPolygon({QPoint(x - 1, y), QPoint(x - v, f), QPoint(x + u - v, f), QPoint(x, y)}));
+          pt.setPen(QPen(darkGrey, 1));
+          if (leftSide) pt.drawLine(x - 2, y, x - v - 1, f);
+          else pt.drawLine(x + 2, y, x + u - v + 1, f);
+        }
+        break;
+      }
+      case 22:
+      case 26: {
+        const int u = h / 7, v = h / 14;
+        pt.setPen(QPen(QColor(255, 0, 0), 1));
+        pt.setBrush(QColor(255, 0, 0));
+        pt.drawPolygon(QPolygon({QPoint(x, y), QPoint(x - v, f), QPoint(x + u - v, f)}));
+        break;
+      }
+      case 500: {
+        pt.setPen(QPen(QColor(255, 0, 0), 3));
+        pt.drawLine(x - 1, y, x - 1, target_->height());
+        pt.setPen(QPen(QColor(255, 0, 0), 1));
+        pt.setBrush(QColor(255, 0, 0));
+        pt.drawEllipse(QRect(QPoint(x - 8, y - 8), QPoint(x + 8, y + 8)));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // The visibility marker: still red after the drawing means the object is visible.
+  switch (s_.renderTarget) {
+    case kTargetZoomBase:
+    case kTargetZoomWork:
+      SetPixel24(*target_, x, y - 2, kMarkerRed);
+      break;
+    case kTargetBirdsEye:
+      SetPixel24(*target_, x, y - 1, kMarkerRed);
+      SetPixel24(*target_, x, y - 5, kMarkerRed);
+      break;
+    default:
+      SetPixel24(*target_, x, y - 1, kMarkerRed);
+      break;
+  }
+}
+
+}  // namespace tnb
