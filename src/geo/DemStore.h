@@ -46,15 +46,20 @@ struct ServiceSettings {
 };
 
 // Downloads an address into a file, bypassing any cache; on failure or after timeoutMs no file is left.
+// The file is written only for a successful answer (HTTP 2xx). Needs a Q*Application object;
+// works on the GUI thread (user input waits meanwhile) and in command-line programs.
 void FetchToFile(const QString& url, const QString& file, int timeoutMs = 5000);
+
+// A tile address pattern with {z}, {x} and {y} filled in.
+QString FillTileAddress(const QString& pattern, int z, long long x, long long y);
 
 class DemStore {
  public:
   // tileFolder: the elevation tile folder (ends with "/"); workFolder: for the download cache.
   DemStore(QString tileFolder, QString workFolder, ServiceSettings services);
 
-  // Fills E and A with sampling step 1, 2, 4 or 8. A missing, unreadable or short file
-  // returns false and leaves the tile marked missing (every post −1999 / sea).
+  // Fills E and A with sampling step 1, 2, 4 or 8 and sets n. A missing, unreadable or short
+  // file (or another step) returns false and fills the n × n posts as flat water: E 0, A 9.
   bool LoadTileGrid(const QString& path, int step, DemTile& tile) const;
   // WGS84 position → metres, or −1999 when no tile is available.
   int PointElevation(float lon, float lat) const;
@@ -66,11 +71,16 @@ class DemStore {
   OnlineResult OnlineElevation(float lon, float lat) const;
 
   QString TilePath(const QString& secondLevelCode) const;
+  // The download cache of the online query (work folder, dem10b.txt); deleted after each query.
+  QString CacheFile() const;
+  // How long the online query waits for the elevation service (default 5 s).
+  void SetFetchTimeoutMs(int ms) { fetchTimeoutMs_ = ms; }
 
  private:
   QString tileFolder_;
   QString workFolder_;
   ServiceSettings services_;
+  int fetchTimeoutMs_ = 5000;
 };
 
 }  // namespace tnb

@@ -1,0 +1,255 @@
+#include "geo/DemStore.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+#include <cstring>
+
+#include "geo/Numeric.h"
+#include "geo/TextFile.h"
+
+namespace tnb {
+
+namespace {
+
+constexpr qsizetype kTileMinBytes = qsizetype{kTileMinRows} * kTileRowValues * 2;
+constexpr int kOnlineZoom = 14;
+
+QString WithSlash(QString folder) {
+  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+int16_t ValueAt(const QByteArray& bytes, qsizetype index) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + index * 2;
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));  // little-endian
+}
+
+// A whole tile file, or an empty array when it is missing, unreadable or too short to hold
+// rows 0–200 and columns 0–201.
+QByteArray ReadTileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError || bytes.size() < kTileMinBytes) return {};
+  return bytes;
+}
+
+bool ValidStep(int step) { return step == 1 || step == 2 || step == 4 || step == 8; }
+
+// Value number `index` (from 0) of one line of an elevation text tile: the text after the
+// index-th "," up to the next "," within 10 characters, else its first 6 characters.
+QString TileLineValue(const QString& line, int index) {
+  if (index == 0) {
+    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    return comma < 0 ? line : line.left(comma);
+  }
+  qsizetype pos = -1;
+  for (int n = 0; n < index; ++n) {
+    pos = line.indexOf(QLatin1Char(','), pos + 1);
+    if (pos < 0) return QString();  // fewer values than that in the line
+  }
+  const QString window = line.mid(pos + 1, 10);
+  const qsizetype comma = window.indexOf(QLatin1Char(','));
+  return comma >= 0 ? window.left(comma) : window.left(6);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Services
+
+ServiceSettings ServiceSettings::Defaults() {
+  ServiceSettings s;
+  s.gsiStd = QStringLiteral("http://cyberjapandata.gsi.go.jp/xyz/std/{z}/{x}/{y}.png");
+  s.gsiOrt = QStringLiteral("https://cyberjapandata.gsi.go.jp/xyz/ort/{z}/{x}/{y}.jpg");
+  s.gsiHillshade = QStringLiteral("http://cyberjapandata.gsi.go.jp/xyz/hillshademap/{z}/{x}/{y}.png");
+  s.osm = QStringLiteral("http://tile.openstreetmap.jp/{z}/{x}/{y}.png");
+  s.gsiDem = QStringLiteral("https://cyberjapandata.gsi.go.jp/xyz/dem/{z}/{x}/{y}.txt");
+  s.gsiTerms = QStringLiteral("https://maps.gsi.go.jp/development/ichiran.html");
+  s.osmLicence = QStringLiteral("http://osm.org/copyright");
+  s.leafletJs = QStringLiteral("leaflet/leaflet.js");
+  s.leafletCss = QStringLiteral("leaflet/leaflet.css");
+  return s;
+}
+
+ServiceSettings ServiceSettings::Load(const QString& workFolder) {
+  ServiceSettings s = Defaults();
+  bool ok = false;
+  const QStringList lines = ReadTextLines(WithSlash(workFolder) + QStringLiteral("services.ini"), &ok);
+  if (!ok) return s;
+  // A plain INI reader: values are taken verbatim (addresses may hold "," or ";").
+  bool inServices = false;
+  for (const QString& raw : lines) {
+    const QString line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      inServices = line.mid(1, line.size() - 2).trimmed().compare(QLatin1String("services"), Qt::CaseInsensitive) == 0;
+      continue;
+    }
+    if (!inServices) continue;
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0) continue;
+    const QString key = line.left(eq).trimmed();
+    QString value = line.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+      value = value.mid(1, value.size() - 2);
+    if (value.isEmpty()) continue;
+    QString* target = key == QLatin1String("gsi_std")         ? &s.gsiStd
+                      : key == QLatin1String("gsi_ort")       ? &s.gsiOrt
+                      : key == QLatin1String("gsi_hillshade") ? &s.gsiHillshade
+                      : key == QLatin1String("osm")           ? &s.osm
+                      : key == QLatin1String("gsi_dem")       ? &s.gsiDem
+                      : key == QLatin1String("gsi_terms")     ? &s.gsiTerms
+                      : key == QLatin1String("osm_licence")   ? &s.osmLicence
+                      : key == QLatin1String("leaflet_js")    ? &s.leafletJs
+                      : key == QLatin1String("leaflet_css")   ? &s.leafletCss
+                                                              : nullptr;
+    if (target) *target = value;
+  }
+  return s;
+}
+
+QString FillTileAddress(const QString& pattern, int z, long long x, long long y) {
+  QString url = pattern;
+  url.replace(QLatin1String("{z}"), QString::number(z));
+  url.replace(QLatin1String("{x}"), QString::number(x));
+  url.replace(QLatin1String("{y}"), QString::number(y));
+  return url;
+}
+
+void FetchToFile(const QString& url, const QString& file, int timeoutMs) {
+  // The network classes need an application object; without one there is no download.
+  if (!QCoreApplication::instance()) return;
+  QNetworkAccessManager network;
+  QNetworkRequest request{QUrl(url)};
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  QNetworkReply* reply = network.get(request);
+
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  timer.start(std::max(1, timeoutMs));
+  // Clicks and key presses wait until the download is over, so the caller is not re-entered.
+  if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+  if (!reply->isFinished()) {
+    reply->abort();
+    delete reply;
+    return;
+  }
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const bool httpOk = !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
+  if (reply->error() == QNetworkReply::NoError && httpOk) WriteTextFileAtomically(file, reply->readAll());
+  delete reply;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tiles
+
+DemStore::DemStore(QString tileFolder, QString workFolder, ServiceSettings services)
+    : tileFolder_(WithSlash(std::move(tileFolder))),
+      workFolder_(WithSlash(std::move(workFolder))),
+      services_(std::move(services)) {}
+
+QString DemStore::TilePath(const QString& secondLevelCode) const {
+  return tileFolder_ + secondLevelCode + QStringLiteral(".bh2");
+}
+
+QString DemStore::CacheFile() const { return workFolder_ + QStringLiteral("dem10b.txt"); }
+
+bool DemStore::LoadTileGrid(const QString& path, int step, DemTile& tile) const {
+  const int s = ValidStep(step) ? step : 1;
+  const int n = static_cast<int>(RoundHalfEven(200.0 / s)) + 1;
+  tile.n = n;
+  const QByteArray bytes = ValidStep(step) ? ReadTileBytes(path) : QByteArray();
+  if (bytes.isEmpty()) {
+    // Drawn as flat water at sea level.
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) {
+        tile.e(i, j) = 0;
+        tile.a(i, j) = 9;
+      }
+    return false;
+  }
+  for (int i = 1; i <= n; ++i) {
+    const qsizetype rowStart = qsizetype{i - 1} * s * kTileRowValues;
+    for (int j = 1; j <= n; ++j) {
+      const DecodedPost post = DecodePost(ValueAt(bytes, rowStart + qsizetype{j - 1} * s));
+      tile.e(i, j) = static_cast<int16_t>(post.elevation < 0 ? -1 : post.elevation);
+      tile.a(i, j) = static_cast<uint8_t>(post.elevation < -30 ? 9 : post.digit);
+    }
+  }
+  return true;
+}
+
+int DemStore::PointElevation(float lon, float lat) const {
+  const GeoPos tokyo = ShiftToDataDatum(lat, lon);
+  const QString code = SecondMeshCodeOfPoint(tokyo.lon, tokyo.lat);
+  bool isNumber = false;
+  code.toInt(&isNumber);
+  if (code.size() != 6 || !isNumber) return kMissingElevation;
+  const QString path = TilePath(code);
+  if (!QFileInfo(path).isFile()) return kMissingElevation;
+  const QByteArray bytes = ReadTileBytes(path);
+  if (bytes.isEmpty()) return kMissingElevation;
+
+  const GeoPos origin = MeshOrigin(code);
+  const double latS = ToSingle(tokyo.lat);
+  const double lonS = ToSingle(tokyo.lon);
+  long long m = RoundHalfEven(200.0 - (latS - (origin.lat + 1.0 / 4800.0)) * 2400.0);
+  long long r = RoundHalfEven((lonS - (origin.lon + 0.0003125)) * 1600.0 + 1.0);
+  m = std::clamp<long long>(m, 1, 200);
+  r = std::clamp<long long>(r, 1, 200);
+  return DecodePost(ValueAt(bytes, (m - 1) * kTileRowValues + (r - 1))).elevation;
+}
+
+DemStore::OnlineResult DemStore::OnlineElevation(float lon, float lat) const {
+  const double lambda = lon;
+  const double phi = lat;
+  const double scale = std::ldexp(1.0, kOnlineZoom + 7);  // 2^21 pixels per half-turn
+  const double pixelX = (lambda / 180.0 + 1.0) * scale;
+  const long long tileX = TruncToInt(pixelX / 256.0);
+  const long long px = RoundHalfEven((pixelX / 256.0 - static_cast<double>(tileX)) * 256.0);
+  const double pixelY =
+      (std::atanh(std::sin(85.05112878 * kDegToRad)) - std::atanh(std::sin(phi * kDegToRad))) * scale / kPi;
+  const long long tileY = TruncToInt(pixelY / 256.0);
+  const long long py = RoundHalfEven((pixelY / 256.0 - static_cast<double>(tileY)) * 256.0);
+
+  const QString cache = CacheFile();
+  const auto local = [&]() {
+    QFile::remove(cache);
+    return OnlineResult{PointElevation(lon, lat), false};
+  };
+  if (!std::isfinite(pixelX) || !std::isfinite(pixelY)) return local();
+
+  // A file left over from an earlier run must not be taken for this download.
+  QFile::remove(cache);
+  FetchToFile(FillTileAddress(services_.gsiDem, kOnlineZoom, tileX, tileY), cache, fetchTimeoutMs_);
+  if (!QFileInfo(cache).isFile()) return local();
+
+  bool ok = false;
+  const QStringList lines = ReadTextLines(cache, &ok);
+  const qsizetype lineIndex = std::max<long long>(py, 1) - 1;
+  const QString chosen = ok && lineIndex < lines.size() ? lines[lineIndex] : QString();
+  const QString value = TileLineValue(chosen, static_cast<int>(px)).trimmed();
+  if (value.isEmpty() || value == QLatin1String("0") || value == QLatin1String("e")) return local();
+  bool isNumber = false;
+  const double metres = value.toDouble(&isNumber);
+  if (!isNumber || !std::isfinite(metres)) return local();
+  QFile::remove(cache);
+  return OnlineResult{static_cast<int>(RoundHalfEven(metres)), true};
+}
+
+}  // namespace tnb
