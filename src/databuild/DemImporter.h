@@ -1,0 +1,42 @@
+#pragma once
+// Writes elevation tiles from elevation sources (GDAL rasters, GSI tiles).
+//
+// Every tile value is sampled (bilinear) at the centre of its grid cell, the position at which
+// the point query reads it; the cell centre is a Tokyo-datum position and is converted to WGS84
+// (ShiftToMapDatum) before sampling. Where several sources cover a cell the finest one with a
+// value wins. Land classes: with a land mask (1 land, 0 water), water cells become sea (digit 9)
+// when their elevation is at most 0 m or unknown and inland water (digit 6) otherwise; a cell
+// without any elevation is sea where the mask says water and is filled from its neighbours
+// elsewhere. Other cells get digit 0, or the class of the land-cover raster (0–8) when given.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "databuild/ElevationSource.h"
+
+namespace tnb::databuild {
+
+struct DemImportOptions {
+  QString outDir;  // the data folder; tiles go to outDir/01
+  std::optional<WgsBox> bbox;  // only the tiles that meet this WGS84 box
+  QString landMask;   // optional raster, 1 land / 0 water
+  QString landCover;  // optional raster of land-class digits
+};
+
+struct DemImportReport {
+  QStringList lines;
+  int tiles = 0;
+  int skipped = 0;  // tiles in the region without any data
+};
+
+// Imports from already opened sources (they are prepared region by region).
+DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std::unique_ptr<ElevationSource>> sources);
+// Opens the rasters with GDAL and imports them.
+DemImportReport ImportDemRasters(const DemImportOptions& options, const QStringList& rasters);
+
+// Parses "S,W,N,E" (decimal degrees); throws DataBuildError.
+WgsBox ParseBox(const QString& text);
+
+}  // namespace tnb::databuild

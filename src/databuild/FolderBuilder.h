@@ -1,0 +1,34 @@
+#pragma once
+// "tnb data build": writes a complete data folder. Without demo data it holds everything but the
+// terrain and the names (pictures, icons, help page, Leaflet, settings, the declination table, empty
+// lists), ready for the importers; with demo data it also holds the demo terrain and its names.
+// The folder is built under a temporary name beside the target and renamed when complete.
+#include <QString>
+#include <QStringList>
+
+namespace tnb::databuild {
+
+struct BuildOptions {
+  QString outDir;
+  bool demo = false;
+  QString leafletDir;  // the leaflet npm package folder (holds dist/); empty: the one found at build time
+};
+
+struct BuildReport {
+  QStringList lines;  // what was written
+  qint64 bytes = 0;
+  int tiles = 0;
+  int summits = 0;
+  int places = 0;
+};
+
+// Throws DataBuildError on failure; the target is then left as it was.
+BuildReport BuildDataFolder(const BuildOptions& options);
+
+// The leaflet package folder compiled in (may not exist).
+QString DefaultLeafletDir();
+
+// The default service addresses in the [services] section of services.ini.
+QByteArray DefaultServicesIni();
+
+}  // namespace tnb::databuild

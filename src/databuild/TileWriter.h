@@ -1,0 +1,46 @@
+#pragma once
+// Elevation tiles as written to the tile folder: 202 × 202 signed 16-bit little-endian values,
+// northernmost row first. Row k, column c hold the cell whose north-west corner lies k × 1.5″ south
+// of the mesh cell's northern edge and c × 2.25″ east of its western edge; rows and columns 200 and
+// 201 continue the grid into the neighbouring mesh cells.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "geo/DemStore.h"
+#include "geo/GeoPos.h"
+
+namespace tnb::databuild {
+
+inline constexpr int kTileSide = 202;
+inline constexpr double kCellLatDeg = 1.5 / 3600.0;   // 1.5″
+inline constexpr double kCellLonDeg = 2.25 / 3600.0;  // 2.25″
+inline constexpr int kMinElevation = -1776;
+inline constexpr int kMaxElevation = 4776;
+
+// Stored value of an elevation (clamped to the encodable range, rounded) and a land-class digit.
+int16_t EncodeClamped(double elevation, int digit);
+
+struct TileValues {
+  std::vector<int16_t> values = std::vector<int16_t>(kTileSide * kTileSide, EncodePost(0, 9));
+  int16_t& at(int row, int col) { return values[row * kTileSide + col]; }
+  int16_t at(int row, int col) const { return values[row * kTileSide + col]; }
+  QByteArray bytes() const;  // little-endian file contents
+};
+
+// Centre of the grid cell (row, col) of a second-level mesh whose south-west corner is origin
+// (Tokyo datum). The point query reads a value as belonging to this centre.
+GeoPos CellCentre(const GeoPos& origin, int row, int col);
+
+// The six-digit code of second-level mesh (P, U, q, v) and its south-west corner.
+QString SecondLevelCode(int p, int u, int q, int v);
+GeoPos SecondLevelOrigin(int p, int u, int q, int v);
+
+// Writes <tileFolder>/<code>.bh2 atomically.
+void WriteTile(const QString& tileFolder, const QString& code, const TileValues& tile);
+
+// Reads an existing tile (empty optional-like: returns false when missing or short).
+bool ReadTile(const QString& path, TileValues& tile);
+
+}  // namespace tnb::databuild
