@@ -1,0 +1,322 @@
+// The map page in the real embedded browser: clicks, drags, zooms, the distance readout, the
+// search hand-off and hostile names, with map and elevation tiles from a loopback server.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <cmath>
+#include <functional>
+
+#include "geo/GeoPos.h"
+#include "geo/Numeric.h"
+#include "mapview/MapBridge.h"
+#include "mapview/MapControlPanel.h"
+#include "support/LoopbackHttpServer.h"
+
+namespace tnb {
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 15000) {
+  QElapsedTimer t;
+  t.start();
+  while (!condition()) {
+    if (t.elapsed() > timeoutMs) return false;
+    QTest::qWait(20);
+  }
+  return true;
+}
+
+std::string PngTile() {
+  QImage img(256, 256, QImage::Format_RGB32);
+  img.fill(QColor(230, 240, 220));
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes.toStdString();
+}
+
+long long TileX(double lon, int z) { return static_cast<long long>(std::floor((lon + 180.0) / 360.0 * std::ldexp(1.0, z))); }
+long long TileY(double lat, int z) {
+  const double r = lat * kDegToRad;
+  return static_cast<long long>(std::floor((1.0 - std::asinh(std::tan(r)) / kPi) / 2.0 * std::ldexp(1.0, z)));
+}
+
+class MapBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    const QString data = dir_.filePath("TNB_DATA");
+    paths_ = AppPaths::ForDataFolder(data, dir_.path());
+    for (const QString& f : {paths_.tileFolder, paths_.summitFolder, paths_.workFolder, paths_.workFolder + "leaflet"})
+      QDir().mkpath(f);
+    const QString dist = QStringLiteral(TNB_SOURCE_DIR "/third_party/node_modules/leaflet/dist/");
+    for (const char* name : {"leaflet.js", "leaflet.css"})
+      ASSERT_TRUE(QFile::copy(dist + name, paths_.workFolder + "leaflet/" + name)) << name;
+    QFile(paths_.tileFolder + "584000.bh2").open(QIODevice::WriteOnly);
+
+    state_.mapLat = 35.36336;
+    state_.mapLon = 138.729614;
+    state_.mapZoom = 13;
+    state_.savedZoom = 13;
+
+    // Map tiles around the start position and elevation tiles for the points near it.
+    const std::string png = PngTile();
+    for (int z = 12; z <= 16; ++z) {
+      const long long cx = TileX(state_.mapLon, z), cy = TileY(state_.mapLat, z);
+      for (long long x = cx - 4; x <= cx + 4; ++x)
+        for (long long y = cy - 4; y <= cy + 4; ++y)
+          server_.serve(QString("/xyz/std/%1/%2/%3.png").arg(z).arg(x).arg(y).toStdString(), png, "image/png");
+    }
+    QString row;
+    for (int i = 0; i < 256; ++i) row += (i ? "," : "") + QString("1234.4");
+    QString demTile;
+    for (int i = 0; i < 256; ++i) demTile += row + "\n";
+    const long long dx = TileX(state_.mapLon, 14), dy = TileY(state_.mapLat, 14);
+    for (long long x = dx - 1; x <= dx + 1; ++x)
+      for (long long y = dy - 1; y <= dy + 1; ++y)
+        server_.serve(QString("/xyz/dem/14/%1/%2.txt").arg(x).arg(y).toStdString(), demTile.toStdString());
+
+    const QString base = QString::fromStdString(server_.baseUrl());
+    QFile ini(paths_.servicesIni);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QString("[services]\ngsi_std=%1/xyz/std/{z}/{x}/{y}.png\ngsi_ort=%1/xyz/ort/{z}/{x}/{y}.jpg\n"
+                      "gsi_hillshade=%1/xyz/hs/{z}/{x}/{y}.png\nosm=%1/osm/{z}/{x}/{y}.png\n"
+                      "gsi_dem=%1/xyz/dem/{z}/{x}/{y}.txt\ngsi_terms=%1/terms\nosm_licence=%1/copyright\n")
+                  .arg(base)
+                  .toUtf8());
+    ini.close();
+
+    // A class-3 summit 0.2 km north of the start position (Tokyo datum).
+    const GeoPos tokyo = ShiftToDataDatum(state_.mapLat, state_.mapLon);
+    summitLat_ = tokyo.lat + 0.2 / 111.12;
+    summitLon_ = tokyo.lon;
+    const MeshCode mesh = MeshCodeOf(static_cast<float>(summitLon_), static_cast<float>(summitLat_));
+    QFile summits(paths_.summitFolder + mesh.first + ".033");
+    ASSERT_TRUE(summits.open(QIODevice::WriteOnly));
+    summits.write(QString("三ツ峠山,ミツトウゲヤマ,山梨県,1785,%1,%2,3\r\n").arg(FormatGeneral(summitLat_), FormatGeneral(summitLon_)).toUtf8());
+    summits.close();
+
+    panel_ = std::make_unique<MapControlPanel>(state_, paths_, nullptr);
+    panel_->SetMessageSink([this](const QString& m) { messages_ << m; });
+    panel_->SetElevationTimeoutMs(3000);
+    view_ = panel_->browser();
+    view_->resize(800, 600);
+    view_->show();
+  }
+  void TearDown() override {
+    panel_.reset();
+    delete view_;
+  }
+
+  QVariant Eval(const QString& script) {
+    QVariant out;
+    bool done = false;
+    view_->page()->runJavaScript(script, [&](const QVariant& v) {
+      out = v;
+      done = true;
+    });
+    WaitFor([&] { return done; }, 5000);
+    return out;
+  }
+  QString Field(const QString& id) { return Eval(QString("document.getElementById('%1').value").arg(id)).toString(); }
+
+  void LoadPage() {
+    QSignalSpy loaded(panel_.get(), &MapControlPanel::documentComplete);
+    ASSERT_TRUE(panel_->BuildAndLoadMapPage());
+    ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; })) << "page did not load";
+    ASSERT_TRUE(loaded.first().first().toBool());
+    ASSERT_TRUE(WaitFor([&] { return Eval("typeof map !== 'undefined' && map._loaded === true").toBool(); }))
+        << "the map script did not start";
+    ASSERT_TRUE(WaitFor([&] { return view_->focusProxy() != nullptr; }));
+    QTest::qWait(200);
+  }
+  void Click(QPoint p) { QTest::mouseClick(view_->focusProxy(), Qt::LeftButton, Qt::NoModifier, p); }
+  void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QWidget* target = view_->focusProxy();
+    QMouseEvent e(type, QPointF(p), target->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+  }
+
+  test::LoopbackHttpServer server_;
+  QTemporaryDir dir_;
+  AppPaths paths_;
+  AppState state_;
+  std::unique_ptr<MapControlPanel> panel_;
+  QWebEngineView* view_ = nullptr;
+  QStringList messages_;
+  double summitLat_ = 0, summitLon_ = 0;
+};
+
+TEST_F(MapBrowserTest, ClickDragZoomAndReadout) {
+  LoadPage();
+  bool tileAsked = false;
+  for (const std::string& p : server_.requests()) tileAsked = tileAsked || p.rfind("/xyz/std/13/", 0) == 0;
+  EXPECT_TRUE(tileAsked) << "the page asked the loopback server for no map tile";
+
+  // A real click in the middle of the map: position, elevation and the summit standing there.
+  QSignalSpy picked(panel_.get(), &MapControlPanel::pointPicked);
+  Click(QPoint(400, 300));
+  ASSERT_TRUE(WaitFor([&] { return picked.count() > 0; })) << "the click did not reach the program";
+  const QString lat = Field("lat"), lng = Field("lng");
+  EXPECT_EQ(panel_->Memo1->text(), lat.left(8));
+  EXPECT_EQ(panel_->Memo2->text(), lng.left(9));
+  EXPECT_NEAR(lat.toDouble(), state_.mapLat, 0.001);
+  EXPECT_NEAR(lng.toDouble(), state_.mapLon, 0.001);
+  EXPECT_EQ(panel_->Edit3->text(), "1234");
+  EXPECT_EQ(panel_->GroupBox2->title(), "クリックした地点のデータ");
+  EXPECT_FALSE(panel_->GroupBox3->isHidden());
+  EXPECT_EQ(panel_->GroupBox3->title(), "近隣の山頂データ");
+  EXPECT_EQ(panel_->Label7->text(), "三ツ峠山");
+  EXPECT_EQ(panel_->Label6->text(), "( ミツトウゲヤマ )");
+  EXPECT_EQ(panel_->Label6->x(), panel_->Label7->x() + panel_->Label7->width() + 7);
+  EXPECT_EQ(panel_->Label30->text(), "標高：1785 m  《 300名山 》");
+  EXPECT_EQ(state_.viewTitle, "三ツ峠山頂上からのパノラマ");
+
+  // A second click on the same parallel is not handled again.
+  QTest::qWait(400);
+  const QString memo2 = panel_->Memo2->text();
+  panel_->Edit3->setText("unchanged");
+  Click(QPoint(520, 300));
+  ASSERT_TRUE(WaitFor([&] { return Field("lng") != lng; })) << "the second click did not reach the page";
+  QTest::qWait(300);
+  EXPECT_EQ(Field("lat"), lat);
+  EXPECT_EQ(panel_->Memo2->text(), memo2);
+  EXPECT_EQ(panel_->Edit3->text(), "unchanged");
+  EXPECT_EQ(picked.count(), 1);
+
+  // A drag moves only the centre.
+  QTest::qWait(600);
+  QSignalSpy moved(panel_.get(), &MapControlPanel::zoomOrCentreChanged);
+  const double centreBefore = panel_->mapState().centreLat;
+  Send(QEvent::MouseButtonPress, QPoint(400, 300), Qt::LeftButton, Qt::LeftButton);
+  for (int i = 1; i <= 10; ++i) {
+    Send(QEvent::MouseMove, QPoint(400 + 6 * i, 300 + 5 * i), Qt::NoButton, Qt::LeftButton);
+    QTest::qWait(15);
+  }
+  Send(QEvent::MouseButtonRelease, QPoint(460, 350), Qt::LeftButton, Qt::NoButton);
+  ASSERT_TRUE(WaitFor([&] { return moved.count() > 0; })) << "the drag did not reach the program";
+  EXPECT_NE(panel_->mapState().centreLat, centreBefore);
+  EXPECT_GT(panel_->mapState().centreLat, centreBefore);  // dragged down: the centre moves north
+  EXPECT_EQ(moved.last().at(0).toInt(), 13);
+  EXPECT_EQ(panel_->Memo2->text(), memo2);
+  EXPECT_EQ(picked.count(), 1);
+
+  // A zoom reaches the rulers through the signal.
+  moved.clear();
+  panel_->bridge()->RunPageScript("changeZoom(14)");
+  ASSERT_TRUE(WaitFor([&] { return !moved.isEmpty() && moved.last().at(0).toInt() == 14; }));
+  EXPECT_EQ(state_.savedZoom, 14);
+  EXPECT_EQ(picked.count(), 1);
+
+  // The pointer 20 pixels right of the centre mark.
+  const QPoint mark(view_->width() / 2 - 7, view_->height() / 2);
+  Send(QEvent::MouseMove, mark + QPoint(20, 0), Qt::NoButton, Qt::NoButton);
+  EXPECT_FALSE(panel_->Memo19->isHidden());
+  EXPECT_EQ(panel_->Memo19->text(), DistanceReadoutText(20, 0, 14, panel_->mapState().centreLat));
+  EXPECT_TRUE(panel_->Memo19->text().startsWith("中心からの距離と方位： 156 m  ,  90 °") ||
+              panel_->Memo19->text().startsWith("中心からの距離と方位： 157 m  ,  90 °"))
+      << panel_->Memo19->text().toStdString();
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view_->focusProxy(), &leave);
+  EXPECT_TRUE(panel_->Memo19->isHidden()) << panel_->Memo19->text().toStdString();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+TEST_F(MapBrowserTest, SearchResultMovesTheMapInOrder) {
+  LoadPage();
+  QStringList scripts;
+  QObject::connect(panel_->bridge(), &MapBridge::ScriptRun, [&](const QString& s) { scripts << s; });
+  const QString latText = FormatGeneral(summitLat_), lonText = FormatGeneral(summitLon_);
+  const QString record = QString("三ツ峠山,ミツトウゲヤマ,山梨県,1785,%1,%2,3").arg(latText, lonText);
+  panel_->ApplySearchResult(1, record);
+  const DatumShiftResult map = ShiftToMapDatum(latText.toDouble(), lonText.toDouble());
+  const QString lat = FormatGeneral(map.pos.lat), lon = FormatGeneral(map.pos.lon);
+  EXPECT_EQ(scripts, (QStringList{"changeZoom(15)", "GotoLatLng(" + lat + "," + lon + ")", "movMarker_POS(" + lat + "," + lon + ")"}));
+  EXPECT_EQ(panel_->Memo1->text(), lat.left(8));
+  EXPECT_EQ(panel_->Memo2->text(), lon.left(9));
+  EXPECT_EQ(panel_->Edit3->text(), "1785");
+  EXPECT_EQ(panel_->GroupBox2->title(), "検索した地点のデータ");
+  EXPECT_EQ(panel_->GroupBox3->title(), "検索した地点のデータ");
+  EXPECT_EQ(panel_->Label6->text(), "  ( ミツトウゲヤマ )");
+  EXPECT_EQ(panel_->Label30->text(), "標高：1785 m  《 300名山 》");
+  // The page really moved: zoom 15, centred on the summit, observer marker on it.
+  ASSERT_TRUE(WaitFor([&] { return state_.savedZoom == 15; }));
+  ASSERT_TRUE(WaitFor([&] { return std::fabs(Eval("map.getCenter().lat").toDouble() - map.pos.lat) < 1e-4; }));
+  EXPECT_NEAR(Eval("Marker_POS.getLatLng().lng").toDouble(), map.pos.lon, 1e-9);
+
+  // A municipality: zoom 16, no marker, no summit box; an empty elevation leaves Edit3 empty.
+  scripts.clear();
+  panel_->ApplySearchResult(2, "甲府市,コウフシ,山梨県,,35.6621,138.5683");
+  ASSERT_EQ(scripts.size(), 2);
+  EXPECT_EQ(scripts[0], "changeZoom(16)");
+  EXPECT_TRUE(scripts[1].startsWith("GotoLatLng(35.66"));
+  EXPECT_TRUE(panel_->GroupBox3->isHidden());
+  EXPECT_TRUE(panel_->Edit3->text().isEmpty());
+
+  // "地図移動": messages for an empty box and outside Japan, else zoom 17 and a pan.
+  scripts.clear();
+  panel_->Memo2->clear();
+  panel_->Button35Click();
+  panel_->Memo1->setText("51.5");
+  panel_->Memo2->setText("-0.12");
+  panel_->Button35Click();
+  EXPECT_EQ(messages_, (QStringList{"緯度、経度を確定してください", "海外対応はしていません。"}));
+  EXPECT_TRUE(scripts.isEmpty());
+  panel_->Memo1->setText("35.36336");
+  panel_->Memo2->setText("138.729614");
+  panel_->Button35Click();
+  EXPECT_EQ(scripts, (QStringList{"changeZoom(17)", "GotoLatLng(35.36336,138.729614)"}));
+  EXPECT_EQ(panel_->Edit3->text(), "1234");
+}
+
+TEST_F(MapBrowserTest, HostileSummitNameNeitherBreaksThePageNorRuns) {
+  QFile list(paths_.famousSummits);
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write(QString("富士山,3776,35.3606,138.7274,1\r\n"
+                     "It's \"x\" </script><script>document.title='pwned'</script> & <b>,100,35.37,138.73,2\r\n")
+                 .toUtf8());
+  list.close();
+  LoadPage();
+  panel_->CheckBox2->setChecked(true);
+  QSignalSpy loaded(panel_.get(), &MapControlPanel::documentComplete);
+  panel_->CheckBox2Click();
+  ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }));
+  const QString titles = "Array.from(document.querySelectorAll('.leaflet-marker-icon')).map(function(e){return e.title;}).join('|')";
+  ASSERT_TRUE(WaitFor([&] { return Eval(titles).toString().contains("(100 m)"); })) << "the page script broke";
+  EXPECT_EQ(Eval("document.title").toString(), "Tenbora");
+  EXPECT_TRUE(Eval(titles).toString().split('|').contains(
+      "It's \"x\" </script><script>document.title='pwned'</script> & <b>  (100 m)"))
+      << Eval(titles).toString().toStdString();
+  EXPECT_TRUE(Eval(titles).toString().split('|').contains("富士山  (3776 m)"));
+  // The page still reports clicks.
+  QSignalSpy picked(panel_.get(), &MapControlPanel::pointPicked);
+  Click(QPoint(300, 200));
+  EXPECT_TRUE(WaitFor([&] { return picked.count() > 0; }));
+}
+
+}  // namespace
+}  // namespace tnb
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+  QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
