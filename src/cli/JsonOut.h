@@ -1,5 +1,6 @@
 #pragma once
-// Output helpers of the tnb query commands: "name: value" lines, or one JSON object with --json.
+// Helpers of the tnb query commands: "name: value" lines or one JSON object (--json) for the
+// results, and the checks on position arguments.
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -7,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/CliArgs.h"
+#include "geo/GeoPos.h"
 #include "geo/Numeric.h"
 
 namespace tnb::cli {
@@ -41,9 +44,6 @@ class ResultPrinter {
 };
 
 }  // namespace tnb::cli
-
-#include "cli/CliArgs.h"
-#include "geo/GeoPos.h"
 
 namespace tnb::cli {
 
