@@ -59,6 +59,8 @@ class MainWindowTest : public ::testing::Test {
     auto* widget = w.findChild<QWidget*>(QString::fromUtf8(name));
     return widget && widget->isVisibleTo(&w);
   }
+  // Drops the map screen's page loading, so that a test of the window alone does not start a browser.
+  static void WithoutMapPage(MainWindow& w) { w.InstallMapPanel(nullptr, nullptr, MapPanelHooks{}); }
   static void ShowAt(MainWindow& w, int width, int height) {
     w.resize(width, height);
     w.show();
@@ -140,6 +142,7 @@ TEST_F(MainWindowTest, OptionListsAndHelpTexts) {
 
 TEST_F(MainWindowTest, MapModeLayout) {
   MainWindow w(bin());
+  WithoutMapPage(w);
   ShowAt(w, 1384, 830);
   ASSERT_EQ(w.size(), QSize(1384, 830));
   EXPECT_EQ(w.browserRect(), QRect(26, 0, 1114, 805));
@@ -170,6 +173,7 @@ TEST_F(MainWindowTest, MapModeLayout) {
 
 TEST_F(MainWindowTest, PanoramaCameraAndBirdsEyeLayouts) {
   MainWindow w(bin());
+  WithoutMapPage(w);
   ShowAt(w, 1384, 830);
   w.SetScreenMode(2);
   EXPECT_EQ(GeometryIn(w, "Image1"), QRect(0, 0, 1224, 700));
@@ -260,6 +264,7 @@ TEST_F(MainWindowTest, FirstShowingBuildsTheMapPageAndReportsTheFirstLoadOnce) {
 
   // Without a map page the start completes once the window is shown.
   MainWindow bare(bin());
+  WithoutMapPage(bare);
   QSignalSpy bareLoaded(&bare, &MainWindow::firstPageLoaded);
   ShowAt(bare, 1384, 830);
   QCoreApplication::processEvents();
@@ -268,6 +273,7 @@ TEST_F(MainWindowTest, FirstShowingBuildsTheMapPageAndReportsTheFirstLoadOnce) {
 
 TEST_F(MainWindowTest, RulersFollowZoomAndCentre) {
   MainWindow w(bin());
+  WithoutMapPage(w);
   ShowAt(w, 1384, 830);
   w.SetMapZoomAndCentre(14, 35.0, 139.0);
   EXPECT_EQ(w.state().savedZoom, 14);
@@ -299,6 +305,8 @@ TEST_F(MainWindowTest, CloseWritesTheStartPosition) {
   EXPECT_EQ(ReadStartFile(), QByteArray("35.6586,139.7454,15,/photos/trip,/gpx/trip\r\n"));
   {
     MainWindow w(bin());  // no point picked
+    MapPanelHooks none;
+    w.InstallMapPanel(nullptr, nullptr, none);
     ShowAt(w, 1384, 830);
     w.close();
   }
@@ -325,6 +333,7 @@ TEST_F(MainWindowTest, LensPictureShowsItsLeftPartByFocalLength) {
 
 TEST_F(MainWindowTest, MapPictureIsTheWindowLeftOfTheControlColumn) {
   MainWindow w(bin());
+  WithoutMapPage(w);
   ShowAt(w, 1384, 830);
   const QImage picture = w.ComposeMapImage();
   EXPECT_EQ(picture.size(), QSize(1384 - 245, 830));
@@ -336,6 +345,7 @@ TEST_F(MainWindowTest, MapPictureIsTheWindowLeftOfTheControlColumn) {
 
 TEST_F(MainWindowTest, KeyPreviewSeesKeysOfControlsOnce) {
   MainWindow w(bin());
+  WithoutMapPage(w);
   ShowAt(w, 1384, 830);
   w.SetScreenMode(3);
   int seen = 0;
