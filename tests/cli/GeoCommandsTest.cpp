@@ -35,7 +35,10 @@ class GeoCommandsTest : public ::testing::Test {
       static char* argv[] = {name, nullptr};
       new QCoreApplication(argc, argv);
     }
-    const QString bin = qEnvironmentVariable("TNB_BIN_DIR");
+    QString bin = qEnvironmentVariable("TNB_BIN_DIR");
+#ifdef TNB_BIN_DIR_BUILT
+    if (bin.isEmpty()) bin = QStringLiteral(TNB_BIN_DIR_BUILT);
+#endif
     if (bin.isEmpty()) GTEST_SKIP() << "TNB_BIN_DIR not set";
     tnb_ = bin + "/tnb";
     ASSERT_TRUE(QFileInfo(tnb_).isExecutable()) << tnb_.toStdString();

@@ -377,7 +377,10 @@ TEST_F(OnlineElevationTest, MissingTileHangingServerOrStaleCacheGiveTheLocalValu
 }
 
 TEST_F(OnlineElevationTest, ReadsARealElevationTextTile) {
-  const QByteArray shared = qgetenv("TNB_SHARED_DATA");
+  QByteArray shared = qgetenv("TNB_SHARED_DATA");
+#ifdef TNB_SHARED_DATA_BUILT
+  if (shared.isEmpty()) shared = TNB_SHARED_DATA_BUILT;
+#endif
   const QString path = QString::fromLocal8Bit(shared) + "/dem/gsi_fixtures/gsi-dem-z8-x229-y94.txt";
   if (shared.isEmpty() || !QFileInfo::exists(path)) GTEST_SKIP() << "shared data absent: " << path.toStdString();
   QFile f(path);
