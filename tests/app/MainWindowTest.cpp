@@ -109,27 +109,29 @@ TEST_F(MainWindowTest, CreationMakesFoldersLoadsTheStartPositionAndNamesThePanel
 
 TEST_F(MainWindowTest, OptionListsAndHelpTexts) {
   MainWindow w(bin());
-  auto* altitude = w.findChild<QComboBox*>("ComboBox1");
+  // Other windows of the program reuse these control names, so the window's own members are used.
+  QComboBox* altitude = w.ComboBox1_;
+  EXPECT_EQ(altitude->objectName(), "ComboBox1");
   ASSERT_NE(altitude, nullptr);
   QStringList items;
   for (int i = 0; i < altitude->count(); ++i) items << altitude->itemText(i);
   EXPECT_EQ(items, (QStringList{"   5 ", "  10 ", "  20 ", "  30 ", "  50 ", " 100 ", " 200 ", " 500 ", "1000 ",
                                 "2000 ", "3000 ", "5000 ", "10000"}));
   EXPECT_EQ(altitude->currentText(), "1000 ");
-  for (const char* name : {"ComboBox2", "ComboBox3"}) {
-    auto* clouds = w.findChild<QComboBox*>(name);
+  for (QComboBox* clouds : {w.ComboBox2_, w.ComboBox3_}) {
+    const QString name = clouds->objectName();
     ASSERT_NE(clouds, nullptr);
-    ASSERT_EQ(clouds->count(), 30) << name;
+    ASSERT_EQ(clouds->count(), 30) << name.toStdString();
     EXPECT_EQ(clouds->itemText(0), "100");
     EXPECT_EQ(clouds->itemText(29), "3000");
     EXPECT_EQ(clouds->currentText(), "1000");
   }
-  auto* pen = w.findChild<QComboBox*>("ComboBox4");
+  QComboBox* pen = w.ComboBox4_;
   ASSERT_EQ(pen->count(), 5);
   EXPECT_EQ(pen->itemText(4), "5");
   EXPECT_EQ(pen->currentText(), "1");
   EXPECT_FALSE(pen->isVisibleTo(&w));
-  EXPECT_FALSE(w.findChild<QLabel*>("Label28")->isVisibleTo(&w));
+  EXPECT_FALSE(w.Label28_->isVisibleTo(&w));
 
   EXPECT_EQ(w.findChild<QPlainTextEdit*>("Memo7")->toPlainText(), PanoramaHelpText());
   EXPECT_EQ(w.findChild<QPlainTextEdit*>("Memo12")->toPlainText(), CameraHelpText());
