@@ -192,7 +192,7 @@ Smooth SmoothAt(double x, double y) {
   Smooth s;
   s.inland = y - (CoastY(x) + 2.2 * Fbm(x / 7.0, 3.7, 3, kSeed + 1));
   if (s.inland < 0) {
-    double h = std::max(-(6 + 42 * -s.inland), -1700.0);
+    double h = std::max(-(6 + 42 * -s.inland), -1450.0);
     for (const auto& is : kIslands) {
       const double r = std::hypot(x - is.x, y - is.y);
       h = std::max(h, is.height * std::exp(-std::pow(r / is.radius, 1.6)) - 40 * std::max(0.0, r - 2 * is.radius) - 60);
@@ -325,8 +325,11 @@ DemoGrid GenerateDemoTerrain(const DemoBlock& block) {
   constexpr int kStep = 4;
   const int lr = g.rows / kStep + 2, lc = g.cols / kStep + 2;
   std::vector<Smooth> lattice(static_cast<size_t>(lr) * lc);
-  auto xOf = [&](double c) { return (g.westLon + (c + 0.5) * kCellLonDeg - kCentreLon) * kKmPerDegLon; };
-  auto yOf = [&](double r) { return (g.northLat - (r + 0.5) * kCellLatDeg - kCentreLat) * kKmPerDegLat; };
+  // Positions from whole cell numbers counted from the equator and from 0° E, so that a cell
+  // gets the same value in any block that contains it.
+  const long long northRow = std::llround(g.northLat * 2400.0), westCol = std::llround(g.westLon * 1600.0);
+  auto xOf = [&](int c) { return ((static_cast<double>(westCol + c) + 0.5) / 1600.0 - kCentreLon) * kKmPerDegLon; };
+  auto yOf = [&](int r) { return ((static_cast<double>(northRow - r) - 0.5) / 2400.0 - kCentreLat) * kKmPerDegLat; };
   auto latticeWork = [&](int r0, int r1) {
     for (int i = r0; i < r1; ++i)
       for (int j = 0; j < lc; ++j) lattice[static_cast<size_t>(i) * lc + j] = SmoothAt(xOf(j * kStep), yOf(i * kStep));

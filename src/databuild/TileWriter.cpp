@@ -10,8 +10,9 @@
 namespace tnb::databuild {
 
 int16_t EncodeClamped(double elevation, int digit) {
-  const int e = std::clamp(static_cast<int>(std::lround(elevation)), kMinElevation, kMaxElevation);
-  return EncodePost(e, std::clamp(digit, 0, 9));
+  const int d = std::clamp(digit, 0, 9);
+  const int e = std::clamp(static_cast<int>(std::lround(elevation)), kMinElevation, d <= 7 ? kMaxElevation : kMaxElevation - 1);
+  return EncodePost(e, d);
 }
 
 QByteArray TileValues::bytes() const {

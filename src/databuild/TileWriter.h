@@ -16,10 +16,13 @@ namespace tnb::databuild {
 inline constexpr int kTileSide = 202;
 inline constexpr double kCellLatDeg = 1.5 / 3600.0;   // 1.5″
 inline constexpr double kCellLonDeg = 2.25 / 3600.0;  // 2.25″
-inline constexpr int kMinElevation = -1776;
+// The range the tiles hold. A 16-bit value could carry −1776 m, but the decoder's
+// (w + 30000) mod 10 needs w ≥ −30000, so nothing below −1500 m is written; 4776 m fits only
+// with digits 0–7 (w = 32760 + d), so with digits 8 and 9 the top is 4775 m.
+inline constexpr int kMinElevation = -1500;
 inline constexpr int kMaxElevation = 4776;
 
-// Stored value of an elevation (clamped to the encodable range, rounded) and a land-class digit.
+// Stored value of an elevation (rounded, clamped to what the tiles hold) and a land-class digit.
 int16_t EncodeClamped(double elevation, int digit);
 
 struct TileValues {
