@@ -13,6 +13,8 @@ int RunMesh(const QStringList& args);
 int RunDatum(const QStringList& args);
 int RunSightline(const QStringList& args);
 int RunElevation(const QStringList& args);
+int RunRenderPanorama(const QStringList& args);
+int RunVisible(const QStringList& args);
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
@@ -26,6 +28,8 @@ const std::vector<Command>& AllCommands() {
       {"datum", "datum shift: --lat --lon --to tokyo|wgs84 [--json]", RunDatum},
       {"sightline", "azimuth, distance, elevation angle: --from-lat --from-lon [--eye M] --to-lat --to-lon [--height M] [--json]", RunSightline},
       {"elevation", "point elevation: --lat --lon [--online] [--timeout-ms MS] [--data DIR] [--json]", RunElevation},
+      {"render panorama", "360° panorama JPEG: --lat --lon [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] [--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--title T] [--seed N] [--view AZ --width W] --out FILE.jpg", RunRenderPanorama},
+      {"visible", "visible summits and places of a panorama: --lat --lon [--elev M] [--json]", RunVisible},
   };
   return commands;
 }

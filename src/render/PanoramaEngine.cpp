@@ -75,6 +75,7 @@ float PanoramaEngine::LookupDeclination(const QString& tablePath, const QString&
   const QStringList lines = ReadTextLines(tablePath, &ok);
   QString found;
   for (const QString& line : lines) {
+    if (!line.contains(secondLevelCode)) continue;
     const SplitFields f = FieldSplitter(line);
     if (f.count() >= 4 && f.at(4) == secondLevelCode) found = f.at(3);  // the last match wins
   }
@@ -98,37 +99,49 @@ float PanoramaEngine::LookupDeclination(const QString& tablePath, const QString&
   return static_cast<float>(degrees + (degrees < 0 ? -minutes : minutes) / 60.0);
 }
 
+PanoramaEngine::SkyQuarter PanoramaEngine::PrepareSky(const QImage& sky, int seaRow, int pxPerDeg) {
+  SkyQuarter out;
+  out.seaRow = seaRow;
+  const int quarter = 90 * pxPerDeg, sr = seaRow;
+  if (sr <= 0) return out;
+  if (!sky.isNull()) {
+    const int srcW = std::min(quarter, sky.width());
+    const int srcH = std::min(sr, sky.height());
+    out.normal = sky.copy(0, sky.height() - srcH, srcW, srcH).convertToFormat(QImage::Format_RGB32);
+    if (out.normal.width() != quarter || out.normal.height() != sr)
+      out.normal = out.normal.scaled(quarter, sr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  } else {
+    out.normal = QImage(quarter, sr, QImage::Format_RGB32);
+    for (int y = 0; y < sr; ++y) {
+      const double t = sr > 1 ? static_cast<double>(y) / (sr - 1) : 1.0;
+      const QRgb c = qRgb(static_cast<int>(120 + 95 * t), static_cast<int>(170 + 62 * t), static_cast<int>(230 + 15 * t));
+      std::fill_n(reinterpret_cast<QRgb*>(out.normal.scanLine(y)), quarter, c);
+    }
+  }
+  out.mirrored = out.normal.mirrored(true, false);
+  return out;
+}
+
 void PanoramaEngine::PaintBackground(QImage& strip, const PanoramaGeometry& geo, int drawStyle, float cloudAlt,
-                                     const QImage& sky, DrawRandom& rng) {
+                                     const SkyQuarter& sky, DrawRandom& rng) {
   const int ppd = geo.pxPerDeg;
   const int quarter = 90 * ppd, full = 360 * ppd;
   const int sr = geo.seaRow;
   strip.fill(Qt::white);
-  const double u = rng.Unit();  // drawn in every style so the sequence does not depend on it
+  const double u = rng.Unit();  // drawn in every style so that the sequence does not depend on it
   if (drawStyle != kStylePen) {
-    if (sr > 0) {
-      QImage source;
-      if (!sky.isNull()) {
-        // The bottom sr rows, one quarter wide; a picture too small is stretched to fit.
-        const int srcW = std::min(quarter, sky.width());
-        const int srcH = std::min(sr, sky.height());
-        source = sky.copy(0, sky.height() - srcH, srcW, srcH).convertToFormat(QImage::Format_RGB32);
-        if (source.width() != quarter || source.height() != sr)
-          source = source.scaled(quarter, sr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      } else {
-        source = QImage(quarter, sr, QImage::Format_RGB32);
-        for (int y = 0; y < sr; ++y) {
-          const double t = sr > 1 ? static_cast<double>(y) / (sr - 1) : 1.0;
-          source.scanLine(y);
-          const QRgb c = qRgb(static_cast<int>(120 + 95 * t), static_cast<int>(170 + 62 * t), static_cast<int>(230 + 15 * t));
-          std::fill_n(reinterpret_cast<QRgb*>(source.scanLine(y)), quarter, c);
-        }
-      }
-      const QImage mirrored = source.mirrored(true, false);
+    if (sr > 0 && !sky.normal.isNull()) {
+      // A random phase; neighbouring copies meet edge to edge, every other one mirrored.
       const int x0 = static_cast<int>(RoundHalfEven(u * 90)) * ppd;
-      QPainter p(&strip);
       const int offsets[5] = {x0 - quarter, x0, x0 + quarter, x0 + 2 * quarter, x0 + 3 * quarter};
-      for (int i = 0; i < 5; ++i) p.drawImage(offsets[i], 0, i % 2 == 0 ? source : mirrored);
+      const int rows = std::min({sr, sky.normal.height(), strip.height()});
+      for (int i = 0; i < 5; ++i) {
+        const QImage& src = i % 2 == 0 ? sky.normal : sky.mirrored;
+        const int from = std::max(0, -offsets[i]), to = std::min(src.width(), strip.width() - offsets[i]);
+        if (from >= to) continue;
+        for (int y = 0; y < rows; ++y)
+          std::memcpy(strip.scanLine(y) + (offsets[i] + from) * 4, src.constScanLine(y) + from * 4, (to - from) * 4);
+      }
     }
     FillPixelRect(strip, 0, sr, full, strip.height() - 1, kSeaColour);
   }
@@ -289,7 +302,8 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
     skyLoaded_ = true;
   }
   DrawRandom backgroundRng = DrawRandom::For(request.seed, 0);
-  PaintBackground(strip_, geo_, style, cloudAlt_, sky_, backgroundRng);
+  if (skyQuarter_.seaRow != geo_.seaRow) skyQuarter_ = PrepareSky(sky_, geo_.seaRow, geo_.pxPerDeg);
+  PaintBackground(strip_, geo_, style, cloudAlt_, skyQuarter_, backgroundRng);
   SummitPassSettings sp;
   sp.peakRange = request.peakRange;
   sp.cloudAlt = cloudAlt_;

@@ -86,9 +86,17 @@ class PanoramaEngine {
   static float LookupDeclination(const QString& tablePath, const QString& secondLevelCode);
   // The compass band along the bottom of the strip.
   static void DrawScale(QImage& strip, bool magnetic, float magDecl, int pxPerDeg = 25);
+  // The sky above the sea row, one quarter wide, as pasted (normal and mirrored): the bottom
+  // seaRow rows of the sky picture (stretched when the picture is smaller; a plain blue
+  // gradient when there is no picture).
+  struct SkyQuarter {
+    QImage normal, mirrored;
+    int seaRow = -1;
+  };
+  static SkyQuarter PrepareSky(const QImage& sky, int seaRow, int pxPerDeg = 25);
   // Sky picture, sea and cloud layer on the strip.
   static void PaintBackground(QImage& strip, const PanoramaGeometry& geo, int drawStyle, float cloudAlt,
-                              const QImage& sky, DrawRandom& rng);
+                              const SkyQuarter& sky, DrawRandom& rng);
   static const char* CloudMessage();
 
  private:
@@ -101,6 +109,7 @@ class PanoramaEngine {
   PlaceData places_;
   QImage sky_;
   bool skyLoaded_ = false;
+  SkyQuarter skyQuarter_;
   QImage strip_, labelled_;
   std::array<QImage, 4> quadrant_;
   std::array<std::unique_ptr<TileGrid>, 4> grids_;

@@ -74,6 +74,59 @@ bool TileInQuadrant(const PanoramaObserver& obs, const QString& code, int q) {
   return false;
 }
 
+PostSightLines::PostSightLines(const PanoramaObserver& obs) : obs_(obs) {
+  const double phi1 = static_cast<double>(obs.lat) * kDegToRad;
+  sin1_ = std::sin(phi1);
+  cos1_ = std::cos(phi1);
+}
+
+void PostSightLines::SetRow(float tgtLat) {
+  rowLat_ = tgtLat;
+  const double phi2 = static_cast<double>(tgtLat) * kDegToRad;
+  sin2_ = std::sin(phi2);
+  cos2_ = std::cos(phi2);
+}
+
+void PostSightLines::SetColumn(int j, float tgtLon) {
+  Column& c = cols_[j];
+  c.lon = tgtLon;
+  c.dLonDeg = static_cast<double>(tgtLon) - static_cast<double>(obs_.lon);
+  const double dLam = c.dLonDeg * kDegToRad;
+  c.sinDLam = std::sin(dLam);
+  c.cosDLam = std::cos(dLam);
+}
+
+// The same arithmetic as SightLine, with the row and column terms taken from the tables.
+Sight PostSightLines::At(int j, float tgtElev) const {
+  constexpr double kKmPerDegree = 60 * 1.852;
+  const Column& c = cols_[j];
+  double azimuth;
+  if (c.dLonDeg == 0) {
+    azimuth = rowLat_ >= obs_.lat ? 0.0 : 180.0;
+  } else {
+    azimuth = std::atan2(c.sinDLam * cos2_, cos1_ * sin2_ - sin1_ * cos2_ * c.cosDLam) / kDegToRad;
+    if (azimuth < 0) azimuth += 360.0;
+    if (azimuth >= 360.0) azimuth -= 360.0;
+  }
+  double distance = 0;
+  if (!(obs_.lat == rowLat_ && obs_.lon == c.lon)) {
+    const double cosC = std::clamp(sin1_ * sin2_ + cos1_ * cos2_ * c.cosDLam, -1.0, 1.0);
+    distance = std::acos(cosC) / kDegToRad * kKmPerDegree;
+  }
+  double elevAngle = -60.0;
+  if (distance > 0.1) {
+    const double drop = (6371.0 - 6371.0 * std::cos(distance / 10000.0 * 90.0 * kDegToRad)) * 1000.0;
+    elevAngle = std::atan((static_cast<double>(tgtElev) - drop - static_cast<double>(obs_.eyeElev)) / (distance * 1000.0)) /
+                kDegToRad;
+  }
+  Sight s;
+  s.azimuth = static_cast<float>(azimuth);
+  if (s.azimuth >= 360.0f) s.azimuth = 0.0f;
+  s.distance = static_cast<float>(distance);
+  s.elevAngle = static_cast<float>(elevAngle);
+  return s;
+}
+
 int SamplingStep(float tileDistance, int pxPerDeg) {
   if (!(tileDistance > 0)) return 1;
   const double v = std::trunc(14.0 / tileDistance * 57 * pxPerDeg);
@@ -109,20 +162,21 @@ ProjectedTile ProjectTile(const DemStore& store, const QString& code, int q, con
     t.n = n;
     g.n = n;
     g.step = s;
+    PostSightLines sight(obs);
+    for (int j = 1; j <= n; ++j) sight.SetColumn(j, static_cast<float>(o.lon + (j - 1) * s * 7.5 / 200 / 60));
     for (int i = 1; i <= n; ++i) {
       const int k = (i - 1) * s;
       const float lat = static_cast<float>(o.lat + (995 - 5 * k) / 12000.0);
+      sight.SetRow(lat);
       for (int j = 1; j <= n; ++j) {
-        const int kk = (j - 1) * s;
-        const float lon = static_cast<float>(o.lon + kk * 7.5 / 200 / 60);
         const int idx = TileGrid::Idx(i, j);
-        Sight sl = SightLine(obs.lat, obs.lon, obs.eyeElev, lat, lon, g.dem.E[idx]);
+        Sight sl = sight.At(j, g.dem.E[idx]);
         const int x = column(sl.azimuth);
         int y = hr - Trunc(ppd * static_cast<double>(sl.elevAngle));
         if (sl.distance < 0.4f) {
           // Lower the near ground so that the foreground does not rise in front of the view.
           g.dem.E[idx] = static_cast<int16_t>(g.dem.E[idx] - Trunc((0.4 - sl.distance) * 200));
-          sl = SightLine(obs.lat, obs.lon, obs.eyeElev, lat, lon, g.dem.E[idx]);
+          sl = sight.At(j, g.dem.E[idx]);
           y = hr - Trunc(sl.elevAngle * static_cast<double>(ppd) + 0.5);
         }
         g.D[idx] = sl.distance;

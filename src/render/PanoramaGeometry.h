@@ -63,6 +63,27 @@ struct ProjectedTile {
 ProjectedTile ProjectTile(const DemStore& store, const QString& code, int q, const PanoramaObserver& obs,
                           const PanoramaGeometry& geo, float cloudAlt, TileGrid& g, double* loadSeconds = nullptr);
 
+// Sight lines from one observer to the posts of a grid: the trigonometry of each row's latitude
+// and each column's longitude is computed once, and every result equals SightLine's exactly.
+class PostSightLines {
+ public:
+  PostSightLines(const PanoramaObserver& obs);
+  void SetRow(float tgtLat);
+  void SetColumn(int j, float tgtLon);  // j: 1..202
+  Sight At(int j, float tgtElev) const;
+
+ private:
+  struct Column {
+    float lon;
+    double dLonDeg, sinDLam, cosDLam;
+  };
+  PanoramaObserver obs_;
+  double sin1_, cos1_;
+  float rowLat_ = 0;
+  double sin2_ = 0, cos2_ = 0;
+  Column cols_[204];
+};
+
 // Fills S: the post minus its southern neighbour over the post spacing (w = 200, or 150 in the
 // bird's-eye view), clamped to −1..1; eastWest uses the eastern neighbour instead.
 void ComputeSlopes(TileGrid& g, int step, float spacing = 200, bool eastWest = false);

@@ -18,8 +18,12 @@ constexpr double kDegRough = 3.14159 / 180;
 
 int Trunc(double v) { return static_cast<int>(TruncToInt(v)); }
 
-// Strip position of an object seen at (azimuth, elevation angle).
-int StripX(const PanoramaGeometry& geo, float azimuth) { return Trunc(geo.pxPerDeg * static_cast<double>(azimuth) + 0.5); }
+// Strip position of an object seen at (azimuth, elevation angle). An azimuth that rounds up to
+// 360° is column 0, not the spare column 9000 that no terrain ever covers.
+int StripX(const PanoramaGeometry& geo, float azimuth) {
+  const int x = Trunc(geo.pxPerDeg * static_cast<double>(azimuth) + 0.5);
+  return x >= 360 * geo.pxPerDeg ? x - 360 * geo.pxPerDeg : x;
+}
 int StripY(const PanoramaGeometry& geo, float elevAngle) {
   return geo.horizonRow - Trunc(geo.pxPerDeg * static_cast<double>(elevAngle) + 0.5);
 }
@@ -101,7 +105,7 @@ std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const Panorama
     if (hidden) continue;
     const int h = sm.foot - c.y;
     const Colour24 colour = ShadePoint(0, c.distance, c.elevation, 0, s.shade, none).colour;
-    auto draw = [&](int x) {
+    auto draw = [&](int x, bool marker) {
       if (c.distance > 50) {
         TriangleRecord t{{{x, c.y, colour}, {x + h, sm.foot, s.waterColour}, {x - h, sm.foot, s.waterColour}}};
         fill.FillTriangle(t);
@@ -110,14 +114,16 @@ std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const Panorama
           DrawPixelLine(strip, x, c.y, x - h, sm.foot, kBlack24);
         }
       }
-      SetPixel24(strip, x, c.y - 1, kMarkerRed);
+      if (marker) SetPixel24(strip, x, c.y - 1, kMarkerRed);
     };
-    draw(c.x);
+    draw(c.x, true);
     // Below the sea horizon the summit is hidden by the curvature of the sea.
     if (c.distance > geo.seaDistance && s.drawStyle != kStylePen)
       FillPixelRect(strip, c.x - h, geo.seaRow, c.x + h - 1, sm.foot - 1, s.waterColour);
-    if (c.x - h < 0) draw(c.x + full);
-    if (c.x + h > full) draw(c.x - full);
+    // Across north the triangle is drawn again on the other end of the strip. Its marker is
+    // not: it would fall outside the labelled columns, where no terrain ever covers it.
+    if (c.x - h < 0) draw(c.x + full, false);
+    if (c.x + h > full) draw(c.x - full, false);
   }
   std::vector<LabelCandidate> out;
   for (auto it = summits.rbegin(); it != summits.rend(); ++it)

@@ -17,7 +17,8 @@ struct Stop {
 constexpr Stop kStops[4] = {
     {{170, 225, 250}, 210}, {{120, 155, 190}, 40}, {{60, 96, 96}, 15}, {{15, 48, 32}, 3}};
 
-int Round(double v) { return static_cast<int>(RoundHalfEven(v)); }
+// Nearest integer, halves to even (the default rounding mode of the floating-point unit).
+int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 int Trunc(double v) { return static_cast<int>(TruncToInt(v)); }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#pragma once
+// The observer and drawing options shared by "tnb render panorama" and "tnb visible".
+#include <QRandomGenerator>
+#include <cmath>
+#include <cstdio>
+
+#include "cli/CliArgs.h"
+#include "cli/DataFolderOption.h"
+#include "cli/JsonOut.h"
+#include "geo/DemStore.h"
+#include "geo/GeoPos.h"
+#include "render/PanoramaEngine.h"
+
+namespace tnb::cli {
+
+struct PanoramaSetup {
+  AppPaths paths;
+  GeoPos wgs;            // observer as given
+  GeoPos tokyo;          // observer in the data datum
+  double groundElev = 0; // metres
+  PanoramaRequest request;
+};
+
+inline const std::set<QString>& PanoramaOptionNames() {
+  static const std::set<QString> names = {"lat", "lon", "elev", "style", "angle", "cloud", "magnetic",
+                                          "summit-labels", "place-labels", "labels-top", "seed", "threads",
+                                          "range", "data"};
+  return names;
+}
+
+inline int IntInRange(const CliArgs& args, const QString& name, int lo, int hi, int fallback) {
+  const auto v = args.optionalNumber(name);
+  if (!v) return fallback;
+  if (*v != std::floor(*v) || *v < lo || *v > hi)
+    throw CliError(QString("--%1 must be a whole number from %2 to %3").arg(name).arg(lo).arg(hi).toStdString());
+  return static_cast<int>(*v);
+}
+
+inline PanoramaSetup ReadPanoramaSetup(const CliArgs& args) {
+  PanoramaSetup s;
+  s.wgs = RequireJapanPosition(args, "lat", "lon");
+  s.paths = ResolveDataPaths(args);
+  s.tokyo = ShiftToDataDatum(s.wgs.lat, s.wgs.lon);
+  if (const auto elev = args.optionalNumber("elev")) {
+    s.groundElev = *elev;
+  } else {
+    DemStore store(s.paths.tileFolder, s.paths.workFolder, ServiceSettings::Defaults());
+    const int e = store.PointElevation(static_cast<float>(s.wgs.lon), static_cast<float>(s.wgs.lat));
+    if (e == kMissingElevation)
+      throw CliError("no elevation tile at this position; give the ground elevation with --elev");
+    s.groundElev = std::max(0, e);
+  }
+  PanoramaRequest& r = s.request;
+  r.observer.lat = static_cast<float>(s.tokyo.lat);
+  r.observer.lon = static_cast<float>(s.tokyo.lon);
+  r.observer.eyeElev = static_cast<float>(s.groundElev + 10);  // the eye 10 m above the ground
+  const QString style = args.text("style").value_or("photo");
+  if (style == "photo") r.drawStyle = kStylePhoto;
+  else if (style == "watercolour" || style == "watercolor") r.drawStyle = kStyleWatercolour;
+  else if (style == "ink") r.drawStyle = kStyleInk;
+  else if (style == "pen") r.drawStyle = kStylePen;
+  else throw CliError(("unknown style: " + style + " (photo, watercolour, ink or pen)").toStdString());
+  const QString angle = args.text("angle").value_or("standard");
+  if (angle == "up") r.angle = kAngleUp;
+  else if (angle == "standard") r.angle = kAngleStandard;
+  else if (angle == "down") r.angle = kAngleDown;
+  else throw CliError(("unknown angle: " + angle + " (up, standard or down)").toStdString());
+  if (const auto cloud = args.optionalNumber("cloud")) {
+    if (*cloud < 100 || *cloud > 3000) throw CliError("--cloud must lie between 100 and 3000 m");
+    r.cloudAlt = static_cast<float>(*cloud);
+  }
+  r.magnetic = args.has("magnetic");
+  r.labels.summitMode = IntInRange(args, "summit-labels", 0, 4, 2);
+  r.labels.placeMode = IntInRange(args, "place-labels", 0, 3, 1);
+  r.labels.summitsAtTop = args.has("labels-top");
+  r.threads = IntInRange(args, "threads", 0, 64, 0);
+  r.terrainRange = static_cast<float>(IntInRange(args, "range", 10, 200, 100));
+  if (const auto seed = args.text("seed")) {
+    bool ok = false;
+    r.seed = seed->toULongLong(&ok);
+    if (!ok) throw CliError("--seed must be a whole number");
+  } else {
+    r.seed = QRandomGenerator::global()->generate64() >> 16;
+  }
+  return s;
+}
+
+}  // namespace tnb::cli

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geo/GeoPos.h"
+#include "render/PanoramaEngine.h"
+#include "render/PixelColour.h"
+#include "render/RenderFixture.h"
+
+namespace tnb {
+namespace {
+
+// A small synthetic landscape around an observer at sea level (35.0417 N, 138.8125 E, Tokyo):
+// a 600 m wall 3 km north hides a 200 m cone 6 km north; a 300 m cone 3 km south stands free.
+// Textured land classes everywhere, a lake east.
+class SyntheticPanorama : public ::testing::Test {
+ protected:
+  static constexpr double kLat = 35.0 + 2.5 / 60, kLon = 138.75 + 0.0625;
+  static GeoPos hidden, front;
+  static test::DataFolder* folder;
+
+  static void SetUpTestSuite() {
+    folder = new test::DataFolder;
+    hidden = test::Offset(kLat, kLon, 6, 0);
+    front = test::Offset(kLat, kLon, -3, 0);
+    const GeoPos wall = test::Offset(kLat, kLon, 3, 0);
+    auto cone = [](double lat, double lon, const GeoPos& c, double height, double radiusKm) {
+      const double dn = (lat - c.lat) * 111.12, de = (lon - c.lon) * 111.12 * std::cos(c.lat * kDegToRad);
+      const double r = std::sqrt(dn * dn + de * de);
+      return std::max(0.0, height * (1 - r / radiusKm));
+    };
+    folder->WriteTiles(kLat - 0.2, kLon - 0.25, kLat + 0.2, kLon + 0.25, [&](double lat, double lon) {
+      double e = 5;
+      e = std::max(e, cone(lat, lon, hidden, 200, 1.0));
+      e = std::max(e, cone(lat, lon, front, 300, 1.0));
+      const double dn = (lat - wall.lat) * 111.12, de = (lon - wall.lon) * 111.12 * std::cos(kLat * kDegToRad);
+      if (std::fabs(dn) < 0.3 && std::fabs(de) < 3) e = std::max(e, 600 * (1 - std::fabs(dn) / 0.3));
+      const double deLake = (lon - kLon) * 111.12 * std::cos(kLat * kDegToRad);
+      if (deLake > 4 && deLake < 6 && std::fabs((lat - kLat) * 111.12) < 1) return test::Terrain{5, 6};
+      const int cls = static_cast<int>(std::fmod(std::fabs(lat * 977 + lon * 631), 6.0));  // 0..5
+      return test::Terrain{static_cast<int>(e), cls};
+    });
+    folder->AddSummit("奥山", "オクヤマ", 200, hidden.lat, hidden.lon, 1);
+    folder->AddSummit("前山", "マエヤマ", 300, front.lat, front.lon, 1);
+    folder->AppendLine("03/1307.03", QString("x,y,6°30′,%1").arg(MeshCodeOf(kLon, kLat).second));
+  }
+  static void TearDownTestSuite() {
+    delete folder;
+    folder = nullptr;
+  }
+
+  static PanoramaRequest Request() {
+    PanoramaRequest r;
+    r.observer = {static_cast<float>(kLat), static_cast<float>(kLon), 15};
+    r.terrainRange = 12;
+    r.seed = 99;
+    r.labels.summitMode = 4;
+    return r;
+  }
+  static const LabelCandidate* Find(const PanoramaEngine& e, const QString& name) {
+    for (const auto& c : e.Candidates())
+      if (c.name == name) return &c;
+    return nullptr;
+  }
+};
+GeoPos SyntheticPanorama::hidden, SyntheticPanorama::front;
+test::DataFolder* SyntheticPanorama::folder = nullptr;
+
+int CountColour(const QImage& img, int x0, int y0, int x1, int y1, Colour24 c) {
+  int n = 0;
+  for (int y = std::max(0, y0); y <= std::min(img.height() - 1, y1); ++y)
+    for (int x = x0; x <= x1; ++x) n += GetPixel24(img, x, y) == c;
+  return n;
+}
+
+TEST_F(SyntheticPanorama, SummitBehindARidgeLosesItsLabel) {
+  PanoramaEngine engine(folder->paths());
+  const PanoramaResult r = engine.DrawPanorama(Request());
+  ASSERT_TRUE(r.completed);
+  EXPECT_GT(r.tilesLoaded, 0);
+  EXPECT_NEAR(r.magDecl, 6.5, 1e-5);
+  const LabelCandidate* h = Find(engine, "奥山");
+  const LabelCandidate* f = Find(engine, "前山");
+  ASSERT_NE(h, nullptr);  // both are candidates after the distant-summit pass
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(h->visible);
+  EXPECT_TRUE(f->visible);
+  EXPECT_NEAR(f->azimuth, 180, 0.1);
+  // The class-1 red leader stands over the front summit only.
+  const QImage& L = engine.Labelled();
+  EXPECT_GT(CountColour(L, f->x, f->y - 60, f->x, f->y - 3, kMarkerRed), 40);
+  EXPECT_EQ(CountColour(L, h->x, h->y - 60, h->x, h->y - 3, kMarkerRed), 0);
+  // No marker pixel is left anywhere on the strip.
+  EXPECT_EQ(CountColour(engine.Strip(), 0, 0, kStripWidth - 1, 674, kMarkerRed), 0);
+  // The terrain peaks exactly at the front summit: the pixel below the marker is terrain.
+  EXPECT_NE(GetPixel24(engine.Strip(), f->x, f->y + 1), kWhite24);
+}
+
+TEST_F(SyntheticPanorama, SameSeedSamePictureWhateverTheThreads) {
+  PanoramaEngine a(folder->paths()), b(folder->paths());
+  PanoramaRequest r = Request();
+  r.threads = 1;
+  a.DrawPanorama(r);
+  r.threads = 4;
+  b.DrawPanorama(r);
+  EXPECT_TRUE(a.Strip() == b.Strip());
+  EXPECT_TRUE(a.Labelled() == b.Labelled());
+  // Another seed gives other textures.
+  r.seed = 100;
+  b.DrawPanorama(r);
+  EXPECT_FALSE(a.Strip() == b.Strip());
+}
+
+TEST_F(SyntheticPanorama, StylesCloudsAndStop) {
+  PanoramaEngine engine(folder->paths());
+  PanoramaRequest r = Request();
+  // Clouds above the eye: the message and a drawing without clouds (altitude 0).
+  r.cloudAlt = 500;
+  PanoramaResult res = engine.DrawPanorama(r);
+  EXPECT_EQ(res.cloudMessage, QString::fromUtf8(PanoramaEngine::CloudMessage()));
+  EXPECT_EQ(res.cloudAlt, 0.f);
+  // Pen style: white terrain with dark-grey back faces and no water background.
+  r.cloudAlt = -10000;
+  r.drawStyle = kStylePen;
+  res = engine.DrawPanorama(r);
+  EXPECT_TRUE(res.cloudMessage.isEmpty());
+  const QImage& s = engine.Strip();
+  EXPECT_GT(CountColour(s, 0, 0, kStripWidth - 1, 674, kDarkGrey24), 100);
+  EXPECT_EQ(CountColour(s, 0, 0, kStripWidth - 1, 674, kSeaColour), 0);
+  // A stop request ends the drawing early.
+  engine.SetProgressCallback([&engine](int percent) {
+    if (percent >= 10) engine.RequestStop();
+  });
+  res = engine.DrawPanorama(Request());
+  EXPECT_FALSE(res.completed);
+}
+
+TEST_F(SyntheticPanorama, WindowWrapsAroundNorth) {
+  PanoramaEngine engine(folder->paths());
+  engine.DrawPanorama(Request());
+  const QImage w = engine.WindowAt(0, 1000);  // columns 8500..8999 then 0..499
+  ASSERT_EQ(w.width(), 1000);
+  EXPECT_EQ(w.pixel(0, 100), engine.Labelled().pixel(8500, 100));
+  EXPECT_EQ(w.pixel(600, 100), engine.Labelled().pixel(100, 100));
+}
+
+}  // namespace
+}  // namespace tnb

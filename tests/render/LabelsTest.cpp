@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "render/PanoramaEngine.h"
+#include "render/PanoramaLabels.h"
+#include "render/PixelColour.h"
+#include "render/RenderFixture.h"
+
+namespace tnb {
+namespace {
+
+TEST(Labels, VerticalSubstitutions) {
+  EXPECT_EQ(VerticalForm("ピーク(北峰)"), QString("ピ｜ク︵北峰︶"));
+  EXPECT_EQ(VerticalForm("A-B（C）"), QString("A｜B︵C︶"));
+  EXPECT_EQ(VerticalForm("富士山"), QString("富士山"));
+}
+
+TEST(Labels, TopColumnsAtLeast17Apart) {
+  EXPECT_EQ(TopLabelColumns({100, 105}), (std::vector<int>{100, 117}));
+  EXPECT_EQ(TopLabelColumns({0, 3, 200}), (std::vector<int>{7, 24, 200}));
+  EXPECT_EQ(TopLabelColumns({50, 60, 70, 80, 120}), (std::vector<int>{50, 67, 84, 101, 120}));
+}
+
+TEST(Labels, SummitModes) {
+  struct Case {
+    int kind;
+    float d;
+    bool m1, m2, m3;
+  } cases[] = {
+      {1, 150, true, true, true},  {3, 150, true, true, true},    {4, 45, false, true, true},
+      {4, 90, false, false, true}, {5, 9, true, true, true},      {5, 15, false, true, true},
+      {5, 25, false, false, true}, {6, 35, false, false, false},
+  };
+  for (const auto& c : cases) {
+    LabelCandidate l;
+    l.kind = c.kind;
+    l.distance = c.d;
+    EXPECT_FALSE(SummitChosen(l, 0));
+    EXPECT_EQ(SummitChosen(l, 1), c.m1) << c.kind << " " << c.d;
+    EXPECT_EQ(SummitChosen(l, 2), c.m2) << c.kind << " " << c.d;
+    EXPECT_EQ(SummitChosen(l, 3), c.m3) << c.kind << " " << c.d;
+    EXPECT_TRUE(SummitChosen(l, 4));
+  }
+}
+
+QImage WhiteStrip() {
+  QImage s(kStripWidth, kStripHeight, QImage::Format_RGB32);
+  s.fill(Qt::white);
+  return s;
+}
+
+TEST(CollectSummits, RangesClassesAndWrapAtNorth) {
+  test::DataFolder folder;
+  const double lat = 35.0, lon = 138.5;
+  const GeoPos near5 = test::Offset(lat, lon, 0, 60);    // class 5 at 60 km: used
+  const GeoPos far5 = test::Offset(lat, lon, 0, -75);    // class 5 at 75 km: not used
+  const GeoPos far2 = test::Offset(lat, lon, -150, 0);   // class 2 at 150 km: used
+  const GeoPos north = test::Offset(lat, lon, 80, 0.5);  // class 1 just east of north, 80 km
+  folder.AddSummit("近山", "", 1500, near5.lat, near5.lon, 5);
+  folder.AddSummit("遠山", "", 1500, far5.lat, far5.lon, 5);
+  folder.AddSummit("二百", "", 2500, far2.lat, far2.lon, 2);
+  folder.AddSummit("北山", "", 3000, north.lat, north.lon, 1);
+  const AppPaths paths = folder.paths();
+  PlaceData data(paths.summitFolder, paths.placeFolder);
+  const PanoramaObserver obs{static_cast<float>(lat), static_cast<float>(lon), 2010};
+  const PanoramaGeometry geo = ComputePanoramaGeometry(obs.eyeElev, -10000, kAngleStandard);
+  QImage strip = WhiteStrip();
+  SummitPassSettings s;
+  const auto cands = CollectSummits(data, obs, geo, s, strip);
+  QStringList names;
+  for (const auto& c : cands) names << c.name;
+  EXPECT_EQ(names, QStringList({"近山", "北山", "二百"}));  // nearest first
+  // The summit just east of north (x near 10) is drawn again 9000 pixels to the right.
+  const LabelCandidate& n = cands[1];
+  ASSERT_LT(n.x, 30);
+  const int row = n.y + 20;
+  ASSERT_NE(GetPixel24(strip, 0, row), kWhite24);
+  EXPECT_EQ(GetPixel24(strip, 0, row), GetPixel24(strip, 9000, row));
+  EXPECT_EQ(GetPixel24(strip, 2, row), GetPixel24(strip, 9002, row));
+  // A summit behind a nearer, higher triangle loses its marker and is no candidate.
+  test::DataFolder f2;
+  const GeoPos front = test::Offset(lat, lon, 60, 0), back = test::Offset(lat, lon, 120, 0);
+  f2.AddSummit("手前", "", 3500, front.lat, front.lon, 1);
+  f2.AddSummit("奥", "", 2000, back.lat, back.lon, 1);
+  PlaceData d2(f2.paths().summitFolder, f2.paths().placeFolder);
+  strip = WhiteStrip();
+  const auto c2 = CollectSummits(d2, obs, geo, s, strip);
+  ASSERT_EQ(c2.size(), 1u);
+  EXPECT_EQ(c2[0].name, QString("手前"));
+}
+
+TEST(CollectSummits, AnAzimuthRoundingUpTo360IsColumnZero) {
+  test::DataFolder folder;
+  const GeoPos p = test::Offset(35.0, 138.5, 100, -0.002);  // azimuth 359.999
+  folder.AddSummit("北山", "", 3000, p.lat, p.lon, 1);
+  PlaceData data(folder.paths().summitFolder, folder.paths().placeFolder);
+  const PanoramaObserver obs{35.0f, 138.5f, 1010};
+  QImage strip = WhiteStrip();
+  const auto cands = CollectSummits(data, obs, ComputePanoramaGeometry(1010, -10000, kAngleStandard),
+                                    SummitPassSettings{}, strip);
+  ASSERT_EQ(cands.size(), 1u);
+  EXPECT_GT(cands[0].azimuth, 359.98f);
+  EXPECT_EQ(cands[0].x, 0);
+  EXPECT_TRUE(IsMarkerRed(strip, 0, cands[0].y - 1));
+  for (int x = 9000; x < kStripWidth; ++x) EXPECT_FALSE(IsMarkerRed(strip, x, cands[0].y - 1));
+}
+
+TEST(CollectSummits, BelowTheSeaHorizonOrTheClouds) {
+  test::DataFolder folder;
+  const double lat = 35.0, lon = 138.5;
+  const GeoPos low = test::Offset(lat, lon, 0, 180);  // 100 m at 180 km: its top is below the sea horizon
+  const GeoPos high = test::Offset(lat, lon, 0, -120);
+  folder.AddSummit("低山", "", 100, low.lat, low.lon, 1);
+  folder.AddSummit("高山", "", 2500, high.lat, high.lon, 1);
+  PlaceData data(folder.paths().summitFolder, folder.paths().placeFolder);
+  const PanoramaObserver obs{static_cast<float>(lat), static_cast<float>(lon), 1010};
+  SummitPassSettings s;
+  QImage strip = WhiteStrip();
+  auto cands = CollectSummits(data, obs, ComputePanoramaGeometry(1010, -10000, kAngleStandard), s, strip);
+  ASSERT_EQ(cands.size(), 1u);
+  EXPECT_EQ(cands[0].name, QString("高山"));
+  s.cloudAlt = 2600;
+  strip = WhiteStrip();
+  cands = CollectSummits(data, obs, ComputePanoramaGeometry(3000, 2600, kAngleStandard), s, strip);
+  EXPECT_TRUE(cands.empty());
+}
+
+TEST(TestVisibility, OnlyUncoveredMarkersPass) {
+  QImage strip = WhiteStrip();
+  std::vector<LabelCandidate> cands(3);
+  cands[0].x = 100, cands[0].y = 300;
+  cands[1].x = 200, cands[1].y = 300;
+  cands[2].x = 300, cands[2].y = 0;  // marker clamped to the top row
+  SetPixel24(strip, 100, 299, kMarkerRed);
+  SetPixel24(strip, 100, 298, MakeColour24(1, 2, 3));
+  SetPixel24(strip, 200, 299, MakeColour24(250, 5, 5));  // terrain painted over it
+  SetPixel24(strip, 300, 0, kMarkerRed);
+  EXPECT_EQ(TestVisibility(strip, cands), 2);
+  EXPECT_TRUE(cands[0].visible);
+  EXPECT_FALSE(cands[1].visible);
+  EXPECT_TRUE(cands[2].visible);
+  EXPECT_EQ(GetPixel24(strip, 100, 299), MakeColour24(1, 2, 3));  // mended from the pixel above
+  EXPECT_NE(GetPixel24(strip, 300, 0), kMarkerRed);
+}
+
+TEST(DrawSummitLabels, TopPlacementAndColours) {
+  QImage img(600, 700, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  std::vector<LabelCandidate> cands(2);
+  cands[0].name = "北岳", cands[0].kind = 1, cands[0].x = 300, cands[0].y = 400, cands[0].visible = true;
+  cands[1].name = "間ノ岳", cands[1].kind = 2, cands[1].x = 305, cands[1].y = 420, cands[1].visible = true;
+  LabelModes m;
+  m.summitsAtTop = true;
+  DrawSummitLabels(img, cands, m, kStylePhoto);
+  // Columns 300 and 317: red (class 1) and blue (class 2) backgrounds from row 7 down.
+  auto count = [&img](int x0, int y0, int x1, int y1, Colour24 c) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) n += GetPixel24(img, x, y) == c;
+    return n;
+  };
+  EXPECT_GT(count(294, 7, 306, 17, MakeColour24(255, 0, 0)), 20);
+  EXPECT_EQ(count(294, 7, 306, 17, MakeColour24(0, 0, 255)), 0);
+  EXPECT_GT(count(311, 7, 323, 17, MakeColour24(0, 0, 255)), 10);
+  EXPECT_EQ(count(280, 0, 340, 6, MakeColour24(255, 0, 0)) + count(280, 0, 340, 6, MakeColour24(0, 0, 255)), 0);
+  // Above-the-summit placement: class-1 leader up to y − 100.
+  img.fill(Qt::black);
+  m.summitsAtTop = false;
+  m.summitMode = 0;
+  m.forced = {1};  // only the forced name
+  DrawSummitLabels(img, cands, m, kStylePhoto);
+  EXPECT_EQ(GetPixel24(img, 300, 350), MakeColour24(255, 0, 0));
+  EXPECT_EQ(GetPixel24(img, 305, 400), kBlack24);
+}
+
+TEST(DrawScale, TrueAndMagneticBearings) {
+  QImage strip = WhiteStrip();
+  PanoramaEngine::DrawScale(strip, false, 0);
+  EXPECT_EQ(GetPixel24(strip, 1125, 676), kBlack24);                       // tick at 45°
+  EXPECT_EQ(GetPixel24(strip, 1130, 677), MakeColour24(225, 225, 225));   // band
+  bool nameDrawn = false;                                                  // "北東" over 45°
+  for (int y = 659; y < 672; ++y)
+    for (int x = 1110; x < 1140; ++x) nameDrawn |= GetPixel24(strip, x, y) != kWhite24;
+  EXPECT_TRUE(nameDrawn);
+
+  strip = WhiteStrip();
+  PanoramaEngine::DrawScale(strip, true, 7.5f);
+  EXPECT_EQ(GetPixel24(strip, 8812, 676), kWhite24);  // the tick of 0 M: trunc(25 × 352.5)
+  EXPECT_EQ(GetPixel24(strip, 8813, 676), MakeColour24(10, 10, 10));
+  EXPECT_EQ(GetPixel24(strip, 0, 676), MakeColour24(10, 10, 10));  // no tick at true north
+  bool anyName = false;
+  for (int y = 659; y < 672; ++y)
+    for (int x = 1110; x < 1140; ++x) anyName |= GetPixel24(strip, x, y) != kWhite24;
+  EXPECT_FALSE(anyName);
+}
+
+TEST(Declination, TableLookup) {
+  test::DataFolder folder;
+  const QString table = folder.paths().declinationTable;
+  folder.AppendLine("03/1307.03", "甲府,山梨,6°50′,533805");
+  folder.AppendLine("03/1307.03", "x,y,7°20′,533805");  // the last match wins
+  folder.AppendLine("03/1307.03", "x,y,8°0′,533806");
+  EXPECT_NEAR(PanoramaEngine::LookupDeclination(table, "533805"), 7.3333, 1e-4);
+  EXPECT_NEAR(PanoramaEngine::LookupDeclination(table, "533806"), 8.0, 1e-6);
+  EXPECT_EQ(PanoramaEngine::LookupDeclination(table, "533807"), 7.5f);
+  EXPECT_EQ(PanoramaEngine::LookupDeclination(folder.root() + "nothing", "533805"), 7.5f);
+}
+
+}  // namespace
+}  // namespace tnb

@@ -1,0 +1,86 @@
+#pragma once
+// Small synthetic data folders for the renderer tests: elevation tiles written from a function
+// of the (Tokyo-datum) position, summit files, and the paths of the folder.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "geo/DemStore.h"
+#include "geo/GeoPos.h"
+#include "shell/AppPaths.h"
+
+namespace tnb::test {
+
+struct Terrain {
+  int elevation = 0;  // metres
+  int landClass = 0;  // 0–9
+};
+using TerrainFn = std::function<Terrain(double lat, double lon)>;
+
+class DataFolder {
+ public:
+  DataFolder() {
+    root_ = dir_.path() + "/";
+    for (const char* sub : {"01", "03", "10", "50"}) QDir(root_).mkpath(sub);
+  }
+  QString root() const { return root_; }
+  AppPaths paths() const { return AppPaths::ForDataFolder(root_); }
+
+  // One .bh2 tile; each file value is placed at the south-west corner of its grid cell.
+  void WriteTile(const QString& code, const TerrainFn& fn) const {
+    const GeoPos o = MeshOrigin(code);
+    QByteArray bytes;
+    bytes.reserve(201 * kTileRowValues * 2);
+    for (int r = 0; r < 201; ++r)
+      for (int c = 0; c < kTileRowValues; ++c) {
+        const double lat = o.lat + (995 - 5 * r) / 12000.0;
+        const double lon = o.lon + c * 7.5 / 200 / 60;
+        const Terrain t = fn(lat, lon);
+        const auto w = static_cast<uint16_t>(EncodePost(t.elevation, t.landClass));
+        bytes.append(static_cast<char>(w & 0xff));
+        bytes.append(static_cast<char>(w >> 8));
+      }
+    QFile f(root_ + "01/" + code + ".bh2");
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+  }
+
+  // Every second-level tile whose south-west corner lies within the box.
+  void WriteTiles(double south, double west, double north, double east, const TerrainFn& fn) const {
+    for (double lat = south + 1.0 / 24; lat < north; lat += 5.0 / 60)
+      for (double lon = west + 1.0 / 16; lon < east; lon += 7.5 / 60)
+        WriteTile(MeshCodeOf(static_cast<float>(lon), static_cast<float>(lat)).second, fn);
+  }
+
+  void AppendLine(const QString& relPath, const QString& line) const {
+    QFile f(root_ + relPath);
+    f.open(QIODevice::Append);
+    f.write((line + "\r\n").toUtf8());
+  }
+
+  // A summit in its first-level summit file.
+  void AddSummit(const QString& name, const QString& reading, double elevation, double lat, double lon,
+                 int cls) const {
+    const QString first = MeshCodeOf(static_cast<float>(lon), static_cast<float>(lat)).first;
+    AppendLine("03/" + first + ".033", QString("%1,%2,県,%3,%4,%5,%6")
+                                           .arg(name, reading)
+                                           .arg(elevation)
+                                           .arg(lat, 0, 'f', 6)
+                                           .arg(lon, 0, 'f', 6)
+                                           .arg(cls));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString root_;
+};
+
+// Position d km from (lat, lon) towards north (dNorth) and east (dEast).
+inline GeoPos Offset(double lat, double lon, double dNorthKm, double dEastKm) {
+  return {lat + dNorthKm / 111.12, lon + dEastKm / (111.12 * std::cos(lat * kDegToRad))};
+}
+
+}  // namespace tnb::test
