@@ -20,8 +20,12 @@ int main(int argc, char** argv) {
   // Rendering uses QPainter text on QImages, which needs a GUI application; the offscreen
   // platform keeps tnb usable without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  QStringList args = QCoreApplication::arguments().mid(1);
+  // The words are taken before the application object sees them: Qt would take options such
+  // as "--style" (a tnb option) for its own.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);
   if (args.isEmpty() || args[0] == "--help" || args[0] == "-h") {
     PrintUsage();
     return args.isEmpty() ? 2 : 0;
