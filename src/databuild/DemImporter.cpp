@@ -189,6 +189,28 @@ DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std
           ++skipped;
           continue;
         }
+        // Water that touches the sea is sea, whatever a coarse raster says about its height
+        // (bilinear values along a coast come out above 0 m); other water stays inland water.
+        if (localSea && localLake) {
+          std::vector<int> queue;
+          for (int i = 0; i < kTileSide * kTileSide; ++i)
+            if (digit[i] == 9) queue.push_back(i);
+          while (!queue.empty()) {
+            const int i = queue.back();
+            queue.pop_back();
+            const int k = i / kTileSide, c = i % kTileSide;
+            const int next[4] = {k > 0 ? i - kTileSide : -1, k < kTileSide - 1 ? i + kTileSide : -1, c > 0 ? i - 1 : -1,
+                                 c < kTileSide - 1 ? i + 1 : -1};
+            for (int n : next)
+              if (n >= 0 && digit[n] == 6) {
+                digit[n] = 9;
+                elev[n] = std::min(elev[n], -1.0f);
+                --localLake;
+                ++localSea;
+                queue.push_back(n);
+              }
+          }
+        }
         if (holes) FillHoles(elev);
         TileValues tile;
         for (int i = 0; i < kTileSide * kTileSide; ++i) tile.values[i] = EncodeClamped(elev[i], digit[i]);

@@ -197,8 +197,9 @@ TEST(DemImport, NoDataIsSeaWhereTheMaskSaysWaterAndFilledElsewhere) {
   const auto sea = test::TilePost(out.tile(code), 190, 190);
   EXPECT_EQ(sea.second, 9);
   EXPECT_LT(sea.first, 0);
-  // South-west: 500 m under the mask's water → inland water at 500 m.
-  EXPECT_EQ(test::TilePost(out.tile(code), 190, 10), (std::pair{500, 6}));
+  // South-west: the raster says 500 m, but the water is one body with the sea (a coarse
+  // raster's coast reads above 0 m): sea.
+  EXPECT_EQ(test::TilePost(out.tile(code), 190, 10), (std::pair{-1, 9}));
 }
 
 TEST(DemImport, UnreadableRasterStopsWithItsName) {
