@@ -23,6 +23,7 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include "mapview/MapControlPanel.h"
 #include "output/SaveJpegDialog.h"
 #include "shell/HelpTexts.h"
 #include "shell/ImageBox.h"
@@ -133,6 +134,29 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent) : QWidget(
   mapCentreLon_ = state_.mapLon;
   // 13. The user-data folder.
   QDir().mkpath(paths_.userDataFolder);
+
+  // The map screen: the browser and the control column, and what they tell the window.
+  auto* column = new MapControlPanel(state_, paths_, pnlMAP_);
+  column->SetWaitingPanel(Panel37_);
+  column->SetCentreMarkProvider([this] {
+    const std::array<QRect, 4> bars = crossBarRects();
+    return WebBrowser1_->mapFrom(this, QPoint(bars[2].left() + 2, bars[0].top() + 2));
+  });
+  connect(column, &MapControlPanel::documentComplete, this, &MainWindow::NotifyMapPageLoaded);
+  connect(column, &MapControlPanel::zoomOrCentreChanged, this,
+          [this](int z, double lat, double lon) { SetMapZoomAndCentre(z, lat, lon); });
+  connect(column, &MapControlPanel::downloadBegan, Panel6_, &QWidget::hide);
+  connect(column, &MapControlPanel::saveMapImageRequested, this, &MainWindow::SaveMapImage);
+  AddKeyPreviewHandler([column](QKeyEvent* e) {
+    if (e->key() == Qt::Key_Control) column->CtrlKeyPressed(std::nullopt);
+    return false;
+  });
+  MapPanelHooks hooks;
+  hooks.buildAndLoadMapPage = [column] { column->BuildAndLoadMapPage(); };
+  hooks.applyPhotoTrackState = [column](bool l, bool p, bool t) { column->ApplyPhotoTrackState(l, p, t); };
+  hooks.pickedLatitudeText = [column] { return column->pickedLatitudeText(); };
+  hooks.pickedLongitudeText = [column] { return column->pickedLongitudeText(); };
+  InstallMapPanel(column->browser(), column, hooks);
 }
 
 MainWindow::~MainWindow() {

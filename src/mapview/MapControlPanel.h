@@ -3,6 +3,7 @@
 // picked-point texts, the nearby-summit box, search, "地図移動", the famous-summit switch,
 // the photo and track buttons, the map page builds and the handling of the page's fields.
 #include <QPointer>
+#include <QWebEngineView>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -23,7 +24,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QWebEngineView;
 
 namespace tnb {
 
