@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <cmath>
 
 #include "geo/FieldSplitter.h"
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
+#include "geo/TextFile.h"
 #include "mapview/PageText.h"
 
 namespace tnb {
@@ -18,26 +18,12 @@ namespace {
 QString Num(double v) { return FormatGeneral(v); }
 QString NumF(float v) { return FormatGeneral(static_cast<double>(v)); }
 
-// Reads a data file's lines; UTF-8 when the bytes are valid UTF-8, else CP932.
+// Reads a data file's lines (UTF-8 or CP932).
 bool ReadDataLines(const QString& path, QStringList& lines, QString& error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("ファイルを開けません: %1").arg(path);
-    return false;
-  }
-  QByteArray bytes = f.readAll();
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError()) {
-    QStringDecoder sjis("Shift_JIS");
-    if (sjis.isValid()) text = sjis.decode(bytes);
-  }
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  lines = text.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
-  return true;
+  bool ok = false;
+  lines = ReadTextLines(path, &ok);
+  if (!ok) error = QStringLiteral("ファイルを開けません: %1").arg(path);
+  return ok;
 }
 
 QString ArrowIconsLine(int d) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include "geo/Numeric.h"
 #include "mapview/MapBridge.h"
 #include "mapview/MapControlPanel.h"
+#include "mapview/SmallMapWindow.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace tnb {
@@ -291,10 +293,15 @@ TEST_F(MapBrowserTest, HostileSummitNameNeitherBreaksThePageNorRuns) {
                  .toUtf8());
   list.close();
   LoadPage();
+  QLabel waiting("お待ちください");
+  panel_->SetWaitingPanel(&waiting);
   panel_->CheckBox2->setChecked(true);
   QSignalSpy loaded(panel_.get(), &MapControlPanel::documentComplete);
   panel_->CheckBox2Click();
+  EXPECT_TRUE(panel_->mapState().summitMarkersOn);
+  EXPECT_FALSE(waiting.isHidden());  // shown while the page is rebuilt
   ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }));
+  EXPECT_TRUE(waiting.isHidden());
   const QString titles = "Array.from(document.querySelectorAll('.leaflet-marker-icon')).map(function(e){return e.title;}).join('|')";
   ASSERT_TRUE(WaitFor([&] { return Eval(titles).toString().contains("(100 m)"); })) << "the page script broke";
   EXPECT_EQ(Eval("document.title").toString(), "Tenbora");
@@ -306,6 +313,62 @@ TEST_F(MapBrowserTest, HostileSummitNameNeitherBreaksThePageNorRuns) {
   QSignalSpy picked(panel_.get(), &MapControlPanel::pointPicked);
   Click(QPoint(300, 200));
   EXPECT_TRUE(WaitFor([&] { return picked.count() > 0; }));
+}
+
+TEST_F(MapBrowserTest, ColumnControlsFollowPhotosAndTrack) {
+  struct Case {
+    bool linked, listed, track;
+    bool clear, photoSelect, photoShow, trackControls, searches;
+  } cases[] = {
+      {false, false, false, false, true, false, false, true},
+      {false, true, false, false, true, true, false, true},
+      {false, false, true, false, true, false, true, true},
+      {true, true, true, true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    panel_->ApplyPhotoTrackState(c.linked, c.listed, c.track);
+    SCOPED_TRACE(testing::Message() << c.linked << c.listed << c.track);
+    EXPECT_EQ(!panel_->Button5->isHidden(), c.clear);
+    EXPECT_EQ(!panel_->Label5->isHidden(), c.clear);
+    EXPECT_EQ(!panel_->btnPhotoSelect->isHidden(), c.photoSelect);
+    EXPECT_EQ(!panel_->Button9->isHidden(), c.photoSelect);
+    EXPECT_EQ(!panel_->CheckBox11->isHidden(), c.photoShow);
+    EXPECT_EQ(!panel_->btnPhotoRelease->isHidden(), c.photoShow);
+    EXPECT_EQ(!panel_->Button37->isHidden(), c.trackControls);
+    EXPECT_EQ(!panel_->CheckBox16->isHidden(), c.trackControls);
+    for (QWidget* w : std::initializer_list<QWidget*>{panel_->Button11, panel_->Button18, panel_->btnBirdsEye, panel_->CheckBox2})
+      EXPECT_EQ(!w->isHidden(), c.searches) << w->objectName().toStdString();
+  }
+}
+
+TEST_F(MapBrowserTest, SmallMapWindowShowsItsPageAndCtrlClosesIt) {
+  SmallMapWindow* small = panel_->smallMap();
+  EXPECT_EQ(small->objectName(), "TForm7");
+  EXPECT_EQ(small->windowTitle(), "Tenbora 参考地図");
+  EXPECT_EQ(small->Panel1->text(), "指定地に戻る");
+  SmallMapRequest rq;
+  rq.mode = 1;
+  rq.p1Lat = 35.36f;
+  rq.p1Lon = 138.73f;
+  QSignalSpy loaded(small->WebBrowser1->page(), &QWebEnginePage::loadFinished);
+  panel_->ShowSmallMap(rq);
+  EXPECT_TRUE(QFile::exists(paths_.smallMapPage));
+  EXPECT_TRUE(small->isVisible());
+  EXPECT_EQ(small->pos(), QPoint(5, 5));
+  ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }));
+  EXPECT_TRUE(loaded.first().first().toBool());
+  // The page drew its rings: Leaflet made the circle paths.
+  bool drawn = false;
+  ASSERT_TRUE(WaitFor([&] {
+    bool done = false;
+    small->WebBrowser1->page()->runJavaScript("document.querySelectorAll('path.leaflet-interactive').length",
+                                              [&](const QVariant& v) { drawn = v.toInt() >= 15; done = true; });
+    WaitFor([&] { return done; }, 3000);
+    return drawn;
+  }));
+  // Ctrl on the map screen closes the small map and opens nothing.
+  panel_->CtrlKeyPressed(std::nullopt);
+  EXPECT_FALSE(small->isVisible());
 }
 
 }  // namespace
