@@ -218,17 +218,15 @@ void TerrainRasterizer::DrawSymbol(const SymbolObject& o, int foot) {
         const int u = h / 13, v = h / 25;
         pt.setPen(QPen(Qt::white, 1));
         pt.setBrush(Qt::white);
+        if (panorama)
+          pt.drawPolygon(QPolygon({QPoint(x - 1, y), QPoint(x - v, f), QPoint(x + u - v, f), QPoint(x + 1, y)}));
+        else
+          pt.drawPolygon(QPolygon({QPoint(x - 1, y), QPoint(x - v, f), QPoint(x + u - v, f), QPoint(x, y)}));
         pt.setPen(QPen(darkGrey, 1));
         if (panorama) {
-          pt.setPen(QPen(Qt::white, 1));
-          pt.drawPolygon(QPolygon({QPoint(x - 1, y), QPoint(x - v, f), QPoint(x + u - v, f), QPoint(x + 1, y)}));
-          pt.setPen(QPen(darkGrey, 1));
           if (leftSide) pt.drawLine(x - 1, y, x - v, f);
           else pt.drawLine(x + 1, y, x + u - v, f);
         } else {
-          pt.setPen(QPen(Qt::white, 1));
-          pt.drawPolygon(QPolygon({QPoint(x - 1, y), QPoint(x - v, f), QPoint(x + u - v, f), QPoint(x, y)}));
-          pt.setPen(QPen(darkGrey, 1));
           if (leftSide) pt.drawLine(x - 2, y, x - v - 1, f);
           else pt.drawLine(x + 2, y, x + u - v + 1, f);
         }

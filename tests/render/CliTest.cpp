@@ -1,0 +1,134 @@
+// tnb render panorama and tnb visible on a small synthetic data folder.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "geo/GeoPos.h"
+#include "render/RenderFixture.h"
+
+namespace tnb {
+namespace {
+
+struct CliRun {
+  int code = -1;
+  QString out, err;
+};
+
+class Cli : public ::testing::Test {
+ protected:
+  // Observer: 35.0417 N, 138.8125 E in the data datum; a 300 m cone 3 km south of it.
+  static constexpr double kLat = 35.0 + 2.5 / 60, kLon = 138.75 + 0.0625;
+  static test::DataFolder* folder;
+  static GeoPos wgs;
+
+  static void SetUpTestSuite() {
+    folder = new test::DataFolder;
+    const GeoPos front = test::Offset(kLat, kLon, -3, 0);
+    folder->WriteTiles(kLat - 0.1, kLon - 0.15, kLat + 0.1, kLon + 0.15, [&](double lat, double lon) {
+      const double dn = (lat - front.lat) * 111.12, de = (lon - front.lon) * 111.12 * std::cos(kLat * kDegToRad);
+      return test::Terrain{static_cast<int>(std::max(5.0, 300 * (1 - std::sqrt(dn * dn + de * de)))), 0};
+    });
+    folder->AddSummit("前山", "マエヤマ", 300, front.lat, front.lon, 1);
+    wgs = ShiftToMapDatum(kLat, kLon).pos;
+  }
+  static void TearDownTestSuite() {
+    delete folder;
+    folder = nullptr;
+  }
+  void SetUp() override {
+    if (!QFileInfo(TnbPath()).isExecutable()) GTEST_SKIP() << "tnb is not built in TNB_BIN_DIR";
+  }
+  static QString TnbPath() { return qEnvironmentVariable("TNB_BIN_DIR") + "/tnb"; }
+  static CliRun Tnb(const QStringList& args) {
+    QProcess p;
+    p.start(TnbPath(), QStringList{"--data", folder->root()} + args);
+    CliRun r;
+    if (!p.waitForFinished(120000)) return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+  static QStringList Where() {
+    return {"--lat", QString::number(wgs.lat, 'f', 7), "--lon", QString::number(wgs.lon, 'f', 7), "--elev", "5"};
+  }
+};
+test::DataFolder* Cli::folder = nullptr;
+GeoPos Cli::wgs;
+
+TEST_F(Cli, StylesReachTheDrawing) {
+  const QString photo = folder->root() + "photo.jpg", pen = folder->root() + "pen.jpg";
+  CliRun r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--style", "photo", "--seed", "1", "--out", photo});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("eye elevation m: 15")) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains("visible summits: 1")) << r.out.toStdString();
+  r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--style", "pen", "--out", pen});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QImage a(photo), b(pen);
+  ASSERT_EQ(a.size(), QSize(9000, 700));
+  // The pen drawing has a white sky; the photo-like one the sky picture (or its blue stand-in).
+  EXPECT_GT(qGray(b.pixel(4000, 20)), 245);
+  EXPECT_LT(qBlue(a.pixel(4000, 20)) - qRed(a.pixel(4000, 20)), 255);
+  EXPECT_NE(a.pixel(4000, 20), b.pixel(4000, 20));
+  // A window centred on an azimuth.
+  r = Tnb(QStringList{"render", "panorama"} + Where() +
+          QStringList{"--view", "180", "--width", "800", "--title", "前山の眺め", "--out", pen});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(QImage(pen).size(), QSize(800, 700));
+}
+
+TEST_F(Cli, BadInputAndCloudsAboveTheEye) {
+  const QString out = folder->root() + "x.jpg";
+  struct Case {
+    QStringList args;
+    const char* what;
+  } cases[] = {
+      {QStringList{"--style", "oil"} + Where(), "unknown style"},
+      {QStringList{"--lat", "40", "--lon", "116", "--elev", "5"}, "outside Japan"},
+      {QStringList{"--angle", "sideways"} + Where(), "unknown angle"},
+      {QStringList{"--summit-labels", "7"} + Where(), "--summit-labels"},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = Tnb(QStringList{"render", "panorama", "--out", out} + c.args);
+    EXPECT_NE(r.code, 0) << c.what;
+    EXPECT_TRUE(r.err.contains(c.what)) << r.err.toStdString();
+    EXPECT_EQ(r.err.trimmed().count('\n'), r.err.contains("XDG_RUNTIME_DIR") ? 1 : 0) << r.err.toStdString();
+  }
+  const CliRun noData = [&] {
+    QProcess p;
+    p.start(TnbPath(), QStringList{"--data", folder->root() + "missing", "render", "panorama", "--out", out} + Where());
+    p.waitForFinished(60000);
+    return CliRun{p.exitCode(), {}, QString::fromUtf8(p.readAllStandardError())};
+  }();
+  EXPECT_NE(noData.code, 0);
+  // Clouds above the eye: the message, and a drawing without clouds.
+  const CliRun r = Tnb(QStringList{"render", "panorama", "--cloud", "1000", "--out", out} + Where());
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.err.contains("現在地の高度より雲海設定高度が高いため描画できません")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("雲海なしで描画します"));
+  EXPECT_TRUE(QFileInfo(out).isFile());
+}
+
+TEST_F(Cli, VisibleListsTheSummitWithItsDirection) {
+  const CliRun r = Tnb(QStringList{"visible", "--json"} + Where());
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QJsonObject top = QJsonDocument::fromJson(r.out.toUtf8()).object();
+  EXPECT_EQ(top["eye_elevation"].toDouble(), 15);
+  const QJsonArray list = top["visible"].toArray();
+  ASSERT_EQ(list.size(), 1);
+  const QJsonObject s = list[0].toObject();
+  EXPECT_EQ(s["name"].toString(), QString("前山"));
+  EXPECT_EQ(s["kind"].toInt(), 1);
+  EXPECT_NEAR(s["azimuth"].toDouble(), 180, 0.1);
+  EXPECT_NEAR(s["distance_km"].toDouble(), 3, 0.05);
+  EXPECT_GT(s["elevation_angle"].toDouble(), 5);
+  EXPECT_NEAR(s["x"].toInt(), 4500, 3);
+}
+
+}  // namespace
+}  // namespace tnb
