@@ -126,12 +126,12 @@ void DistanceAlong(const std::vector<Pt>& pts, double x, double y, double& dist,
 
 const std::vector<Polyline>& Ranges() {
   static const std::vector<Polyline> r = {
-      {{{-47, -8}, {-50, 20}, {-45, 45}, {-40, 68}}, 3080, 0, 7.0},   // the high range west of the volcano
+      {{{-47, -8}, {-50, 20}, {-45, 45}, {-40, 68}}, 3180, 0, 7.0},   // the high range west of the volcano
       {{{-5, 52}, {0, 66}, {3, 82}}, 2760, 0, 5.5},                   // a volcanic range to the north
       {{{12, 44}, {40, 50}, {72, 44}}, 2350, 0, 7.0},                 // the north-eastern range
       {{{28, 4}, {52, 10}}, 1550, 0, 5.0},                            // hills between the bays
       {{{-78, -25}, {-82, 30}, {-75, 90}}, 2500, 0, 8.0},             // the western range
-      {{{-30, 95}, {-10, 125}, {20, 140}}, 2900, 0, 7.0},             // the northern alps
+      {{{-30, 95}, {-10, 125}, {20, 140}}, 3050, 0, 7.0},             // the northern alps
       {{{30, -42}, {33, -88}}, 1250, 0, 7.0},                         // the peninsula's spine
   };
   return r;
@@ -201,19 +201,23 @@ Smooth SmoothAt(double x, double y) {
     s.roughAmp = h > 0 ? 20 + 0.1 * h : 0;
     return s;
   }
-  double h = 140 + 760 * (0.5 + 0.5 * Fbm(x / 28.0, y / 28.0, 4, kSeed + 2));
-  const double r = std::hypot(x, y * 1.04);
-  double volcano = 3830.0 / (1.0 + std::pow(r / 7.5, 1.6));
-  volcano -= 240.0 * std::exp(-std::pow(r / 0.42, 2.0));
-  h = std::max(h, volcano);
+  // Mountainous country almost everywhere: low hills to ranges of 1500 m, cut by valleys.
+  const double upland = 0.5 + 0.5 * Fbm(x / 28.0, y / 28.0, 4, kSeed + 2);
+  double h = 120 + 1500 * std::pow(upland, 1.6) * (0.45 + 0.9 * (Ridged(x / 9.0, y / 9.0, 3, kSeed + 9) + 0.45));
   for (const auto& range : Ranges()) {
     double d, t;
     DistanceAlong(range.pts, x, y, d, t);
     if (d > 4 * range.width) continue;
     const double crest = range.a * (0.93 + 0.07 * ValueNoise(t * 9.0, 0.5, kSeed + 3)) *
                          (0.75 + 0.25 * std::sin(std::min(t, 1.0) * kPi));
-    h = std::max(h, crest * std::exp(-std::pow(d / range.width, 2.0)));
+    h = std::max(h, crest * std::exp(-std::pow(d / (range.width * 1.3), 2.0)));
   }
+  // Dissected mountains: ridges and spurs with valleys between them.
+  h *= 0.65 + 0.45 * (Ridged(x / 7.0, y / 7.0, 3, kSeed + 8) + 0.45);
+  const double r = std::hypot(x, y * 1.04);
+  double volcano = 3830.0 / (1.0 + std::pow(r / 7.5, 1.6));
+  volcano -= 240.0 * std::exp(-std::pow(r / 0.42, 2.0));
+  h = std::max(h, volcano);
   s.h = h;
   // Roughness: stronger in the mountains, weak on the volcano's smooth cone.
   const double coneWeight = SmoothStep(0.0, 1.0, (h - volcano + 200) / 400.0) * 0.8 + 0.2;
