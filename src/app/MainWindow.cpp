@@ -147,6 +147,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent) : QWidget(
           [this](int z, double lat, double lon) { SetMapZoomAndCentre(z, lat, lon); });
   connect(column, &MapControlPanel::downloadBegan, Panel6_, &QWidget::hide);
   connect(column, &MapControlPanel::saveMapImageRequested, this, &MainWindow::SaveMapImage);
+  connect(column, &MapControlPanel::sunMoonCalendarClosed, this, [this] { CheckBox14_->setChecked(false); });
   AddKeyPreviewHandler([column](QKeyEvent* e) {
     if (e->key() == Qt::Key_Control) column->CtrlKeyPressed(std::nullopt);
     return false;
