@@ -258,7 +258,9 @@ void PanoramaEngine::DrawQuarter(int q, QuarterRun& run) {
     else ++run.missing;
 
     t0 = Clock::now();
-    tileRng = DrawRandom::For(rq.seed, static_cast<uint64_t>(q), CodeNumber(entry.code));
+    // Seeded by the tile alone: a tile drawn in two quarters gets the same textures in both,
+    // so no seam shows where the quarters meet.
+    tileRng = DrawRandom::For(rq.seed, 1, CodeNumber(entry.code));
     if (pt.exists) {
       ChooseDiagonals(g);
       ColourPosts(g, shade, cloudAlt_, tileRng);
