@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QTimer>
+#include <unistd.h>
 
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
@@ -34,6 +35,13 @@ void ShowMaximised(QWidget& window) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The embedded browser shares its GL contexts with the widgets; it must be said before the
+  // application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Chromium refuses to start its sandbox for the root user; a root session runs the map
+  // browser without it (an ordinary user keeps the sandbox).
+  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tenbora"));
   QApplication::setStyle(new HintTimingStyle);
