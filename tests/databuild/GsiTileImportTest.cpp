@@ -171,3 +171,28 @@ TEST(GsiTileDecode, RealFixturesDecodeAlike) {
   }
   EXPECT_GT(both, 1000);
 }
+
+TEST(GsiTileImport, CommandUsesTheElevationServiceOfTheSettings) {
+  if (!QFileInfo::exists(qEnvironmentVariable("TNB_BIN_DIR") + QStringLiteral("/tnb"))) GTEST_SKIP() << "tnb is not built";
+  test::LoopbackHttpServer server;
+  ServeTiles(server, false);
+  QTemporaryDir out;
+  // The folder's settings name the loopback server as the elevation service.
+  test::WriteAll(out.filePath("10/services.ini"),
+                 QByteArray("[services]\r\ngsi_dem=") + server.baseUrl().c_str() + "/dem/{z}/{x}/{y}.txt\r\n");
+  const QString box = QStringLiteral("%1,%2,%3,%4").arg(kBox.south).arg(kBox.west).arg(kBox.north).arg(kBox.east);
+  const auto r = test::RunTnb({"data", "import-gsi-tiles", "--out", out.path(), "--bbox", box, "--zoom", QString::number(kZoom)});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("tiles: "))) << r.out.toStdString();
+  EXPECT_FALSE(server.requests().empty());
+  const GeoPos t = CellCentre(MeshOrigin(QStringLiteral("533805")), 60, 60);
+  const GeoPos w = ShiftToMapDatum(t.lat, t.lon).pos;
+  EXPECT_NEAR(test::TilePost(out.filePath("01/533805.bh2"), 60, 60).first, Plane(GlobalX(w.lon), GlobalY(w.lat)), 0.51);
+  // A dead server: nothing fetched, a one-line error, no tiles written.
+  QTemporaryDir empty;
+  const auto dead = test::RunTnb({"data", "import-gsi-tiles", "--out", empty.path(), "--bbox", box, "--zoom", "10", "--url",
+                                  QString::fromStdString(server.baseUrl()) + "/none/{z}/{x}/{y}.txt"});
+  EXPECT_NE(dead.exitCode, 0);
+  EXPECT_TRUE(dead.err.contains(QStringLiteral("no tile could be fetched"))) << dead.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(empty.filePath("01/533805.bh2")));
+}
