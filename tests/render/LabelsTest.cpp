@@ -172,6 +172,45 @@ TEST(DrawSummitLabels, TopPlacementAndColours) {
   EXPECT_EQ(GetPixel24(img, 305, 400), kBlack24);
 }
 
+TEST(DrawPlaceLabels, MarkersAndNamesByMode) {
+  QImage img(400, 300, QImage::Format_RGB32);
+  std::vector<LabelCandidate> cands(3);
+  cands[0].name = " 電波塔 ", cands[0].kind = 80, cands[0].x = 100, cands[0].y = 100, cands[0].distance = 60;
+  cands[1].name = "小字", cands[1].kind = 99, cands[1].x = 250, cands[1].y = 100, cands[1].distance = 5;
+  cands[2].name = "遠い駅", cands[2].kind = 11, cands[2].x = 330, cands[2].y = 100, cands[2].distance = 40;
+  for (auto& c : cands) c.visible = true;
+  const Colour24 labelBg = MakeColour24(71, 107, 125);
+  auto count = [&img](int x0, int y0, int x1, int y1, Colour24 c) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) n += GetPixel24(img, x, y) == c;
+    return n;
+  };
+  // Mode 1: markers only. Kind 80: red box with black outline over (96..103, 90..99).
+  img.fill(Qt::black);
+  DrawPlaceLabels(img, cands, 1, kStylePhoto);
+  EXPECT_EQ(GetPixel24(img, 100, 95), kMarkerRed);
+  EXPECT_EQ(count(0, 0, 399, 299, labelBg), 0);
+  EXPECT_EQ(GetPixel24(img, 250, 100), kWhite24);  // other kinds: one white pixel within 30 km
+  EXPECT_EQ(count(326, 94, 334, 100, MakeColour24(255, 255, 0)), 0);  // kind 11 beyond 30 km: none
+  // Mode 2: names below kind 99 under a white leader; mode 3: all names.
+  img.fill(Qt::black);
+  DrawPlaceLabels(img, cands, 2, kStylePhoto);
+  EXPECT_EQ(GetPixel24(img, 100, 110), kWhite24);
+  EXPECT_GT(count(70, 116, 130, 130, labelBg), 50);
+  EXPECT_EQ(count(230, 116, 270, 130, labelBg), 0);
+  img.fill(Qt::black);
+  DrawPlaceLabels(img, cands, 3, kStylePen);
+  EXPECT_GT(count(230, 116, 270, 130, labelBg), 30);
+  EXPECT_EQ(GetPixel24(img, 100, 110), MakeColour24(0, 0, 255));  // blue leader in the pen style
+  // Invisible candidates and mode 0 draw nothing.
+  img.fill(Qt::black);
+  DrawPlaceLabels(img, cands, 0, kStylePhoto);
+  for (auto& c : cands) c.visible = false;
+  DrawPlaceLabels(img, cands, 3, kStylePhoto);
+  EXPECT_EQ(count(0, 0, 399, 299, kBlack24), 400 * 300);
+}
+
 TEST(DrawScale, TrueAndMagneticBearings) {
   QImage strip = WhiteStrip();
   PanoramaEngine::DrawScale(strip, false, 0);
