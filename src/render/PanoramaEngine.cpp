@@ -272,6 +272,7 @@ void PanoramaEngine::DrawQuarter(int q, QuarterRun& run) {
     run.timings.filling += Since(t0);
   }
   quarterPercent_[q - 1] = 100;
+  ReportProgress();
   run.triangles = rast.counters.triangles;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "geo/GeoPos.h"
@@ -127,6 +128,13 @@ TEST_F(SyntheticPanorama, StylesCloudsAndStop) {
   const QImage& s = engine.Strip();
   EXPECT_GT(CountColour(s, 0, 0, kStripWidth - 1, 674, kDarkGrey24), 100);
   EXPECT_EQ(CountColour(s, 0, 0, kStripWidth - 1, 674, kSeaColour), 0);
+  // Progress rises to 100 over a whole drawing.
+  std::vector<int> seen;
+  engine.SetProgressCallback([&seen](int percent) { seen.push_back(percent); });
+  engine.DrawPanorama(Request());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 100);
   // A stop request ends the drawing early.
   engine.SetProgressCallback([&engine](int percent) {
     if (percent >= 10) engine.RequestStop();
