@@ -215,3 +215,26 @@ TEST(DemImport, UnreadableRasterStopsWithItsName) {
   }
   EXPECT_FALSE(QFileInfo::exists(src.filePath("01")) && !QDir(src.filePath("01")).isEmpty());
 }
+
+TEST(DemImport, LandCoverGivesTheClassesOfLandCells) {
+  Folder out;
+  QTemporaryDir src;
+  const double px = 3.0 / 3600;
+  const double gt[6] = {138.55, px, 0, 35.45, 0, -px};
+  MakeRaster(src.filePath("dem.tif"), 4326, gt, 300, 180, [](double, double) { return 800.0; });
+  // Classes: 4 west of 138.68 E, 2 east of it; a 9 (sea) in the cover is not taken for land.
+  MakeRaster(src.filePath("cover.tif"), 4326, gt, 300, 180, [&](double x, double y) {
+    const double lon = 138.55 + x * px, lat = 35.45 - y * px;
+    if (lat < 35.35) return 9.0;
+    return lon < 138.68 ? 4.0 : 2.0;
+  });
+  DemImportOptions o;
+  o.outDir = out.dir.path();
+  o.bbox = WgsBox{35.34, 138.63, 35.40, 138.74};
+  o.landCover = src.filePath("cover.tif");
+  ImportDemRasters(o, {src.filePath("dem.tif")});
+  const QString code = QStringLiteral("533805");
+  EXPECT_EQ(test::TilePost(out.tile(code), 50, 20), (std::pair{800, 4}));
+  EXPECT_EQ(test::TilePost(out.tile(code), 50, 180), (std::pair{800, 2}));
+  EXPECT_EQ(test::TilePost(out.tile(code), 195, 100), (std::pair{800, 0}));
+}
