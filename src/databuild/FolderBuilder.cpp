@@ -206,7 +206,11 @@ BuildReport BuildDataFolder(const BuildOptions& options) {
                       .arg(kSkyWidth)
                       .arg(kSkyHeight)
                       .arg(icons.size());
-  WriteLeaflet(options.leafletDir.isEmpty() ? DefaultLeafletDir() : options.leafletDir, work + QStringLiteral("leaflet/"), report);
+  if (!options.leafletDir.isEmpty() || QFileInfo::exists(DefaultLeafletDir() + QStringLiteral("/dist/leaflet.js")))
+    WriteLeaflet(options.leafletDir.isEmpty() ? DefaultLeafletDir() : options.leafletDir, work + QStringLiteral("leaflet/"), report);
+  else  // scripts/install-deps.sh could not fetch it: build the rest, say what is missing
+    report.lines << QStringLiteral("leaflet: MISSING (no package at %1; run scripts/install-deps.sh, then tnb data build --leaflet DIR); the map pages need it")
+                        .arg(DefaultLeafletDir());
   WriteFileAtomically(work + QStringLiteral("services.ini"), DefaultServicesIni());
   WriteFileAtomically(root + QStringLiteral("/help/tnb_help.html"), ReadResource(QStringLiteral(":/databuild/help/tnb_help.html")));
 

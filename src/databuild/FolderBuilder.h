@@ -11,7 +11,10 @@ namespace tnb::databuild {
 struct BuildOptions {
   QString outDir;
   bool demo = false;
-  QString leafletDir;  // the leaflet npm package folder (holds dist/); empty: the one found at build time
+  // The leaflet npm package folder (holds dist/); an error when it has no Leaflet. Empty: the
+  // package found at build time, and when that is missing the folder is built without Leaflet
+  // (the report says so) rather than not at all.
+  QString leafletDir;
 };
 
 struct BuildReport {
