@@ -114,7 +114,7 @@ DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std
   QDir().mkpath(tileFolder);
   std::map<QString, int> used;  // source name → cells it supplied
   std::mutex usedMutex;
-  int seaCells = 0, lakeCells = 0, filledCells = 0;
+  int seaCells = 0, lakeCells = 0, filledCells = 0, keptCells = 0;
 
   for (auto& [mesh, tiles] : byFirstLevel) {
     WgsBox meshBox;
@@ -124,7 +124,7 @@ DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std
     if (cover) cover->prepare(meshBox);
 
     std::atomic<size_t> next{0};
-    std::atomic<int> written{0}, skipped{0}, sea{0}, lake{0}, filled{0};
+    std::atomic<int> written{0}, skipped{0}, sea{0}, lake{0}, filled{0}, kept{0};
     std::string failure;
     std::mutex failureMutex;
     auto worker = [&] {
@@ -135,7 +135,7 @@ DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std
         const TileId& t = tiles[ti];
         const GeoPos origin = SecondLevelOrigin(t.p, t.u, t.q, t.v);
         std::fill(counts.begin(), counts.end(), 0);
-        int holes = 0, values = 0, localSea = 0, localLake = 0;
+        int holes = 0, values = 0, localSea = 0, localLake = 0, localKept = 0;
         for (int k = 0; k < kTileSide; ++k)
           for (int c = 0; c < kTileSide; ++c) {
             const GeoPos tokyo = CellCentre(origin, k, c);
@@ -189,6 +189,19 @@ DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std
           ++skipped;
           continue;
         }
+        // Cells no source covers keep what an earlier import wrote there.
+        if (holes) {
+          TileValues existing;
+          if (ReadTile(tileFolder + SecondLevelCode(t.p, t.u, t.q, t.v) + QStringLiteral(".bh2"), existing))
+            for (int i = 0; i < kTileSide * kTileSide; ++i)
+              if (elev[i] == kHole) {
+                const DecodedPost old = DecodePost(existing.values[i]);
+                elev[i] = static_cast<float>(old.elevation);
+                digit[i] = static_cast<uint8_t>(std::clamp(old.digit, 0, 9));
+                --holes;
+                ++localKept;
+              }
+        }
         // Water that touches the sea is sea, whatever a coarse raster says about its height
         // (bilinear values along a coast come out above 0 m); other water stays inland water.
         if (localSea && localLake) {
@@ -225,6 +238,7 @@ DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std
         sea += localSea;
         lake += localLake;
         filled += holes;
+        kept += localKept;
         std::lock_guard lock(usedMutex);
         for (size_t s = 0; s < sources.size(); ++s) used[sources[s]->name()] += counts[s];
       }
@@ -239,6 +253,7 @@ DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std
     seaCells += sea;
     lakeCells += lake;
     filledCells += filled;
+    keptCells += kept;
   }
 
   report.lines << QStringLiteral("tiles: %1 written to %2 (%3 in the region had no data)")
@@ -252,9 +267,10 @@ DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std
                       .arg(region.east, 0, 'f', 4);
   for (const auto& s : sources)
     report.lines << QStringLiteral("source %1 (%2 m): %3 cells").arg(s->name()).arg(s->resolutionMetres(), 0, 'f', 0).arg(used[s->name()]);
-  report.lines << QStringLiteral("cells: %1 sea, %2 inland water, %3 filled from neighbours; %4 s")
+  report.lines << QStringLiteral("cells: %1 sea, %2 inland water, %3 kept from earlier tiles, %4 filled from neighbours; %5 s")
                       .arg(seaCells)
                       .arg(lakeCells)
+                      .arg(keptCells)
                       .arg(filledCells)
                       .arg(timer.elapsed() / 1000.0, 0, 'f', 1);
   return report;

@@ -6,7 +6,8 @@
 // (ShiftToMapDatum) before sampling. Where several sources cover a cell the finest one with a
 // value wins. Land classes: with a land mask (1 land, 0 water), water cells become sea (digit 9)
 // when their elevation is at most 0 m or unknown, or when they touch such sea cells inside the
-// tile, and inland water (digit 6) otherwise; a cell
+// tile, and inland water (digit 6) otherwise. A cell that no source covers keeps the value of the
+// tile already in the folder (an earlier import); without one, a cell
 // without any elevation is sea where the mask says water and is filled from its neighbours
 // elsewhere. Other cells get digit 0, or the class of the land-cover raster (0–8) when given.
 #include <QString>

@@ -238,3 +238,23 @@ TEST(DemImport, LandCoverGivesTheClassesOfLandCells) {
   EXPECT_EQ(test::TilePost(out.tile(code), 50, 180), (std::pair{800, 2}));
   EXPECT_EQ(test::TilePost(out.tile(code), 195, 100), (std::pair{800, 0}));
 }
+
+TEST(DemImport, ALaterFinerImportKeepsEarlierValuesWhereItHasNone) {
+  Folder out;
+  QTemporaryDir src;
+  const double coarse = 15.0 / 3600, fine = 1.5 / 3600;
+  const double gc[6] = {138.5, coarse, 0, 35.5, 0, -coarse};
+  MakeRaster(src.filePath("coarse.tif"), 4326, gc, 96, 96, [](double, double) { return 700.0; });
+  const double gf[6] = {138.60, fine, 0, 35.45, 0, -fine};
+  MakeRaster(src.filePath("fine.tif"), 4326, gf, static_cast<int>(std::lround(0.085 / fine)), static_cast<int>(std::lround(0.15 / fine)),
+             [](double, double) { return 300.0; });
+  DemImportOptions o;
+  o.outDir = out.dir.path();
+  o.bbox = WgsBox{35.34, 138.63, 35.40, 138.70};
+  ImportDemRasters(o, {src.filePath("coarse.tif")});
+  const DemImportReport r = ImportDemRasters(o, {src.filePath("fine.tif")});
+  const QString code = QStringLiteral("533805");
+  EXPECT_EQ(test::TilePost(out.tile(code), 100, 10), (std::pair{300, 0})) << "covered by the fine raster";
+  EXPECT_EQ(test::TilePost(out.tile(code), 100, 190), (std::pair{700, 0})) << "kept from the first import, not extended from the west";
+  EXPECT_TRUE(r.lines.join(' ').contains(QStringLiteral("kept from earlier tiles"))) << r.lines.join('\n').toStdString();
+}
