@@ -163,3 +163,26 @@ TEST(DemoFolder, BuildWithoutTerrainIsTheSameEveryTimeAndKeepsUserFiles) {
   EXPECT_TRUE(QFileInfo::exists(tmp.filePath("a/03/1308.033")));
   EXPECT_GT(QFileInfo(tmp.filePath("a/03/1307.03")).size(), 1000000);
 }
+
+TEST(DemoFolder, NamesAreTheSameOnEveryRun) {
+  DemoBlock one;
+  one.pSouth = one.pNorth = 53;
+  one.uWest = one.uEast = 38;
+  const DemoGrid g = GenerateDemoTerrain(one);
+  const DemoNames a = GenerateDemoNames(g), b = GenerateDemoNames(g);
+  ASSERT_FALSE(a.summits.isEmpty());
+  ASSERT_EQ(a.summits.size(), b.summits.size());
+  for (int i = 0; i < a.summits.size(); ++i) {
+    EXPECT_EQ(a.summits[i].name, b.summits[i].name);
+    EXPECT_EQ(a.summits[i].lat, b.summits[i].lat);
+    EXPECT_EQ(a.summits[i].kind, b.summits[i].kind);
+  }
+  ASSERT_EQ(a.places.size(), b.places.size());
+  for (int i = 0; i < a.places.size(); ++i) {
+    EXPECT_EQ(a.places[i].name, b.places[i].name);
+    EXPECT_EQ(a.places[i].lon, b.places[i].lon);
+  }
+  // The highest summit of the volcano's mesh is the volcano.
+  EXPECT_EQ(a.summits.first().name, QStringLiteral("デモ富士"));
+  EXPECT_GT(a.summits.first().elevation, 3600);
+}
