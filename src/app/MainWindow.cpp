@@ -31,6 +31,7 @@
 #include "shell/ProgressPanel.h"
 #include "shell/ScreenLayout.h"
 #include "shell/StartPosition.h"
+#include "shell/NamedWidget.h"
 
 namespace tnb {
 
@@ -43,11 +44,6 @@ constexpr int kCamCtrlWidth = 140;
 constexpr int kLensSliderWidth = 106;
 constexpr int kLensSliderHeight = 32;
 
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromUtf8(name));
-  return widget;
-}
 
 QWidget* Panel(QWidget* parent, const char* name, const QColor& colour = QColor()) {
   auto* w = Named(new QWidget(parent), name);

@@ -23,15 +23,11 @@
 #include "mapview/MapBridge.h"
 #include "mapview/SmallMapWindow.h"
 #include "search/SearchDialog.h"
+#include "shell/NamedWidget.h"
 
 namespace tnb {
 
 namespace {
-template <typename W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
 const char* kYellow = "QGroupBox { background: #ffff80; border: 1px solid #a0a060; margin-top: 14px; }"
                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; }";
 }  // namespace

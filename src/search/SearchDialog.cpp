@@ -1,4 +1,5 @@
 #include "search/SearchDialog.h"
+#include "shell/NamedWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,14 +12,6 @@
 #include <QScreen>
 
 namespace tnb {
-
-namespace {
-template <typename W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-}  // namespace
 
 SearchDialog::SearchDialog(QString summitList, QString municipalityList, QWidget* parent)
     : QDialog(parent), summitList_(std::move(summitList)), municipalityList_(std::move(municipalityList)) {
