@@ -18,8 +18,10 @@ struct DecodedPost {
   int elevation;  // metres
   int digit;      // land class 0–9 (9 sea, 6 inland water)
 };
+// The digit is taken modulo 10 without sign, so a stray value below −30000 in a damaged tile
+// still decodes to a digit 0–9 (and an elevation below −1500 m) instead of a negative class.
 inline DecodedPost DecodePost(int16_t w) {
-  const int d = (static_cast<int>(w) + 30000) % 10;
+  const int d = ((static_cast<int>(w) + 30000) % 10 + 10) % 10;
   return {(static_cast<int>(w) - d) / 10 + 1500, d};
 }
 inline int16_t EncodePost(int elevation, int digit) {

@@ -91,6 +91,8 @@ TEST_F(DemStoreTest, StoredValuesDecodeToElevationAndDigit) {
       {EncodePost(-30, 3), -30, 3, -1, 3},  // −30 is not below −30
       {EncodePost(-31, 3), -31, 3, -1, 9},
       {EncodePost(0, 6), 0, 6, 0, 6},
+      {-30005, -1501, 5, -1, 9},  // below −30000 (a damaged tile): still a digit 0–9
+      {-32768, -1777, 2, -1, 9},
   };
   const int n = static_cast<int>(std::size(cases));
   ASSERT_TRUE(WriteTile(TileFile(), [&](int r, int c) -> int16_t {
