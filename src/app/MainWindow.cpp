@@ -128,6 +128,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent) : QWidget(
   CheckStartPosition(state_);
   mapCentreLat_ = state_.mapLat;
   mapCentreLon_ = state_.mapLon;
+  mapZoomShown_ = state_.mapZoom;
   // 13. The user-data folder.
   QDir().mkpath(paths_.userDataFolder);
 
@@ -141,6 +142,8 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent) : QWidget(
   connect(column, &MapControlPanel::documentComplete, this, &MainWindow::NotifyMapPageLoaded);
   connect(column, &MapControlPanel::zoomOrCentreChanged, this,
           [this](int z, double lat, double lon) { SetMapZoomAndCentre(z, lat, lon); });
+  connect(column, &MapControlPanel::pageOpened, this,
+          [this](int z, double lat, double lon) { ShowMapView(z, lat, lon); });
   connect(column, &MapControlPanel::downloadBegan, Panel6_, &QWidget::hide);
   connect(column, &MapControlPanel::saveMapImageRequested, this, &MainWindow::SaveMapImage);
   connect(column, &MapControlPanel::sunMoonCalendarClosed, this, [this] { CheckBox14_->setChecked(false); });
@@ -404,6 +407,11 @@ std::array<QRect, 4> MainWindow::crossBarRects() const {
 
 void MainWindow::SetMapZoomAndCentre(int zoom, double centreLat, double centreLon) {
   state_.savedZoom = static_cast<uint8_t>(std::clamp(zoom, 0, 255));
+  ShowMapView(zoom, centreLat, centreLon);
+}
+
+void MainWindow::ShowMapView(int zoom, double centreLat, double centreLon) {
+  mapZoomShown_ = std::clamp(zoom, 0, 255);
   mapCentreLat_ = centreLat;
   mapCentreLon_ = centreLon;
   DrawMapRulers();
@@ -428,7 +436,7 @@ void MainWindow::DrawMapRulers() {
   QImage left(Panel10_->size(), QImage::Format_RGB32);
   QImage bottom(Panel15_->size(), QImage::Format_RGB32);
   if (left.isNull() || bottom.isNull()) return;
-  const int zoom = state_.savedZoom;
+  const int zoom = mapZoomShown_;
   DrawLeftRuler(left, zoom, mapCentreLat_, crossBars_[0]->y() + 1);
   DrawBottomRuler(bottom, zoom, mapCentreLat_, crossBars_[3]->x() + 1);
   Image12_->setGeometry(0, 0, left.width(), left.height());
@@ -651,6 +659,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   CheckStartPosition(state_);
   mapCentreLat_ = state_.mapLat;
   mapCentreLon_ = state_.mapLon;
+  mapZoomShown_ = state_.mapZoom;
   DrawMapRulers();
   BuildAndLoadMapPage();
 }

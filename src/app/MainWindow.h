@@ -87,6 +87,9 @@ class MainWindow : public QWidget {
   QRect browserRect() const;                     // WebBrowser1 in window coordinates
   // The map page reported a zoom level or centre: keeps savedZoom and redraws the rulers.
   void SetMapZoomAndCentre(int zoom, double centreLat, double centreLon);
+  // A map page was opened at this zoom and centre: the rulers follow; savedZoom is kept.
+  void ShowMapView(int zoom, double centreLat, double centreLon);
+  int mapZoomShown() const { return mapZoomShown_; }
   double mapCentreLat() const { return mapCentreLat_; }
   double mapCentreLon() const { return mapCentreLon_; }
   void BuildAndLoadMapPage();
@@ -161,6 +164,7 @@ class MainWindow : public QWidget {
   ViewContent content_;
   MapPanelHooks mapHooks_;
   double mapCentreLat_ = 0, mapCentreLon_ = 0;
+  int mapZoomShown_ = 12;                        // the zoom the map page shows (the rulers' scale)
   double lensFocalLength_ = 100;
   QImage panoramaStrip_, labelledStrip_, lensPicture_;
   std::vector<std::function<bool(QKeyEvent*)>> keyHandlers_;

@@ -1,5 +1,7 @@
 #include "mapview/MapControlPanel.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -214,6 +216,7 @@ bool MapControlPanel::BuildAndLoadMapPage(bool showWaitingPanel) {
     return false;
   }
   trackDistances_ = r.trackDistanceTexts;
+  emit pageOpened(map_.pageZoom, map_.centreLat, map_.centreLon);
   if (showWaitingPanel && waitingPanel_) {
     waitingPanel_->show();
     waitingPanel_->raise();
@@ -247,10 +250,15 @@ void MapControlPanel::WebBrowser1CommandStateChange() {
 }
 
 void MapControlPanel::HandlePageFields(const PageFieldValues& fields) {
-  const PageFieldOutcome o = InterpretPageFields(fields, map_, state_.savedZoom);
+  // The zoom the page shows is compared against, not the stored one: a rebuilt page opens at
+  // the start zoom whatever the zoom was before.
+  uint8_t zoom = static_cast<uint8_t>(std::clamp(map_.pageZoom, 0, 255));
+  const PageFieldOutcome o = InterpretPageFields(fields, map_, zoom);
+  map_.pageZoom = zoom;
+  if (o.zoomRead) state_.savedZoom = zoom;
   if (o.clicked) ApplyClick(o);
   if (o.photoClicked) emit photoMarkerClicked(o.photoNumber);
-  if (o.zoomChanged || o.centreChanged) emit zoomOrCentreChanged(state_.savedZoom, map_.centreLat, map_.centreLon);
+  if (o.zoomChanged || o.centreChanged) emit zoomOrCentreChanged(map_.pageZoom, map_.centreLat, map_.centreLon);
 }
 
 int MapControlPanel::PointElevationOnline(double lat, double lon) const {
@@ -404,7 +412,7 @@ void MapControlPanel::UpdateDistanceReadout(std::optional<QPoint> pos) {
     return;
   }
   const QPoint mark = centreMark_();
-  Memo19->setText(DistanceReadoutText(pos->x() - mark.x(), pos->y() - mark.y(), state_.savedZoom, map_.centreLat));
+  Memo19->setText(DistanceReadoutText(pos->x() - mark.x(), pos->y() - mark.y(), map_.pageZoom, map_.centreLat));
   Memo19->show();
 }
 

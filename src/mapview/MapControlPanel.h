@@ -119,6 +119,8 @@ class MapControlPanel : public QWidget {
 
  signals:
   void zoomOrCentreChanged(int zoom, double centreLat, double centreLon);
+  // A page was written and is loading: it opens at this zoom (the stored zoom is not changed).
+  void pageOpened(int zoom, double centreLat, double centreLon);
   void documentComplete(bool ok);
   void downloadBegan();
   void pointPicked();            // a click filled the picked-point texts

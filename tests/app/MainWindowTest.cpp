@@ -364,3 +364,33 @@ TEST_F(MainWindowTest, KeyPreviewSeesKeysOfControlsOnce) {
   QApplication::sendEvent(edit, &x);
   EXPECT_EQ(edit->text(), "100");
 }
+
+TEST_F(MainWindowTest, RulersShowTheZoomThePageOpensAtWhileTheStoredZoomIsKept) {
+  // A stored zoom of 8 opens the map at 10: the rulers are those of zoom 10, and 8 is written back.
+  WriteStartFile("35.36336,138.729614,8,/photos/a,/gpx/b\r\n");
+  auto bottomIsBlank = [](const QImage& img) {
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y)
+        if (img.pixel(x, y) != qRgb(255, 255, 255)) return false;
+    return true;
+  };
+  {
+    MainWindow w(bin());
+    WithoutMapPage(w);
+    ShowAt(w, 1384, 830);
+    EXPECT_EQ(w.mapZoomShown(), 10);
+    EXPECT_FALSE(bottomIsBlank(w.bottomRulerImage()));
+    // A rebuilt page opens at its start zoom: the rulers follow, the stored zoom does not.
+    w.SetMapZoomAndCentre(14, 35.0, 139.0);
+    w.ShowMapView(8, 35.0, 139.0);
+    EXPECT_EQ(w.state().savedZoom, 14);
+    EXPECT_TRUE(bottomIsBlank(w.bottomRulerImage()));
+    w.ShowMapView(10, 35.0, 139.0);
+    EXPECT_FALSE(bottomIsBlank(w.bottomRulerImage()));
+  }
+  MainWindow again(bin());
+  WithoutMapPage(again);
+  ShowAt(again, 1384, 830);
+  again.close();
+  EXPECT_TRUE(ReadStartFile().startsWith(",,8,/photos/a,/gpx/b")) << ReadStartFile().toStdString();
+}

@@ -238,6 +238,32 @@ TEST_F(MapBrowserTest, ClickDragZoomAndReadout) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
 
+TEST_F(MapBrowserTest, RebuiltPageIsMeasuredAtTheZoomItOpensAt) {
+  LoadPage();
+  QSignalSpy moved(panel_.get(), &MapControlPanel::zoomOrCentreChanged);
+  panel_->bridge()->RunPageScript("changeZoom(15)");
+  ASSERT_TRUE(WaitFor([&] { return !moved.isEmpty() && moved.last().at(0).toInt() == 15; }));
+  EXPECT_EQ(state_.savedZoom, 15);
+
+  // The summit switch rebuilds the page, which opens at the start zoom 13 again.
+  QSignalSpy opened(panel_.get(), &MapControlPanel::pageOpened);
+  LoadPage();
+  ASSERT_EQ(opened.count(), 1);
+  EXPECT_EQ(opened.first().at(0).toInt(), 13);
+  EXPECT_EQ(state_.savedZoom, 15);  // kept until the page reports a zoom
+  EXPECT_EQ(Eval("map.getZoom()").toInt(), 13);
+  const QPoint mark(view_->width() / 2 - 7, view_->height() / 2);
+  Send(QEvent::MouseMove, mark + QPoint(20, 0), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(panel_->Memo19->text(), DistanceReadoutText(20, 0, 13, panel_->mapState().centreLat));
+
+  // Zooming back to 15 is a change of the zoom shown, so the rulers hear of it.
+  moved.clear();
+  panel_->bridge()->RunPageScript("changeZoom(15)");
+  ASSERT_TRUE(WaitFor([&] { return !moved.isEmpty() && moved.last().at(0).toInt() == 15; }))
+      << "the zoom back to 15 was not reported";
+  EXPECT_EQ(state_.savedZoom, 15);
+}
+
 TEST_F(MapBrowserTest, SearchResultMovesTheMapInOrder) {
   LoadPage();
   QStringList scripts;
