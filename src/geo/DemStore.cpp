@@ -45,6 +45,14 @@ QByteArray ReadTileBytes(const QString& path) {
 
 bool ValidStep(int step) { return step == 1 || step == 2 || step == 4 || step == 8; }
 
+// A position the grid arithmetic can work with (a NaN or a huge value read from a damaged
+// photo or track would overflow the integer parts of the mesh code and the pixel numbers).
+bool OnTheGlobe(double lon, double lat) { return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0; }
+
+// An online value this far from sea level is not an elevation but a damaged tile (and would
+// overflow the integer result).
+constexpr double kMaxOnlineMetres = 1000000.0;
+
 // Value number `index` (from 0) of one line of an elevation text tile: the text after the
 // index-th "," up to the next "," within 10 characters, else its first 6 characters.
 QString TileLineValue(const QString& line, int index) {
@@ -127,6 +135,9 @@ QString FillTileAddress(const QString& pattern, int z, long long x, long long y)
 }
 
 void FetchToFile(const QString& url, const QString& file, int timeoutMs) {
+  // A failed download leaves no file, not even one written before: callers take the file's
+  // existence for success.
+  QFile::remove(file);
   // The network classes need an application object; without one there is no download.
   if (!QCoreApplication::instance()) return;
   QNetworkAccessManager network;
@@ -195,6 +206,7 @@ bool DemStore::LoadTileGrid(const QString& path, int step, DemTile& tile) const 
 }
 
 int DemStore::PointElevation(float lon, float lat) const {
+  if (!OnTheGlobe(lon, lat)) return kMissingElevation;
   const GeoPos tokyo = ShiftToDataDatum(lat, lon);
   const QString code = SecondMeshCodeOfPoint(tokyo.lon, tokyo.lat);
   bool isNumber = false;
@@ -216,6 +228,10 @@ int DemStore::PointElevation(float lon, float lat) const {
 }
 
 DemStore::OnlineResult DemStore::OnlineElevation(float lon, float lat) const {
+  if (!OnTheGlobe(lon, lat)) {
+    QFile::remove(CacheFile());
+    return OnlineResult{kMissingElevation, false};
+  }
   const double lambda = lon;
   const double phi = lat;
   const double scale = std::ldexp(1.0, kOnlineZoom + 7);  // 2^21 pixels per half-turn
@@ -247,7 +263,7 @@ DemStore::OnlineResult DemStore::OnlineElevation(float lon, float lat) const {
   if (value.isEmpty() || value == QLatin1String("0") || value == QLatin1String("e")) return local();
   bool isNumber = false;
   const double metres = value.toDouble(&isNumber);
-  if (!isNumber || !std::isfinite(metres)) return local();
+  if (!isNumber || !std::isfinite(metres) || std::fabs(metres) > kMaxOnlineMetres) return local();
   QFile::remove(cache);
   return OnlineResult{static_cast<int>(RoundHalfEven(metres)), true};
 }

@@ -11,6 +11,7 @@
 #include <cfenv>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
@@ -320,6 +321,8 @@ TEST_F(OnlineElevationTest, NoDataZeroAndMalformedValuesFallBackToTheLocalTile) 
       {"zero", TileWithTarget("0")},
       {"empty value", TileWithTarget("")},
       {"not a number", TileWithTarget("abc")},
+      {"beyond any elevation", TileWithTarget("-9999999")},
+      {"beyond the integers", TileWithTarget("1e30")},
       {"short lines", [] { std::string t; for (int l = 0; l < 256; ++l) t += "50,50,50\n"; return t; }()},
       {"too few lines", "1,2,3\n4,5,6\n"},
       {"empty file", ""},
@@ -342,6 +345,21 @@ TEST_F(OnlineElevationTest, SeaOnTheServiceFallsBackToTheLocalSeaElevation) {
   // No local tile either: −1999.
   QFile::remove(TileFile());
   EXPECT_EQ(Query(point_).elevation, kMissingElevation);
+}
+
+TEST_F(OnlineElevationTest, PositionsOffTheGlobeAskNoServerAndHaveNoElevation) {
+  server_.serve(TilePathOnServer(), TileWithTarget("3776"));
+  const float inf = std::numeric_limits<float>::infinity();
+  const WgsPoint cases[] = {{1e30f, 35.0f}, {139.0f, 1e30f}, {139.0f, -1e30f}, {inf, 35.0f}, {139.0f, -inf},
+                            {std::nanf(""), std::nanf("")}, {139.0f, 95.0f}, {200.0f, 35.0f}};
+  for (const WgsPoint& p : cases) {
+    SCOPED_TRACE(testing::Message() << p.lon << ", " << p.lat);
+    EXPECT_EQ(Store().PointElevation(p.lon, p.lat), kMissingElevation);
+    const DemStore::OnlineResult r = Query(p);
+    EXPECT_FALSE(r.fromService);
+    EXPECT_EQ(r.elevation, kMissingElevation);
+  }
+  EXPECT_TRUE(server_.requests().empty());
 }
 
 TEST_F(OnlineElevationTest, PixelColumn256AtTheEasternEdgeHasNoValue) {
@@ -425,6 +443,19 @@ TEST_F(DemStoreTest, FetchToFileWritesOnlySuccessfulAnswers) {
   }
   FetchToFile("not a url at all", file, 700);
   EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(DemStoreTest, AFailedDownloadLeavesNoFileEvenWhereOneWasBefore) {
+  test::LoopbackHttpServer server;
+  const QString base = QString::fromStdString(server.baseUrl());
+  server.hang("/slow.txt");
+  const QString file = workFolder_ + "fetched.txt";
+  for (const QString& url : {base + "/missing.txt", base + "/slow.txt", QString("http://127.0.0.1:1/x.txt")}) {
+    SCOPED_TRACE(url.toStdString());
+    ASSERT_TRUE(WriteTextFileAtomically(file, "an earlier download\r\n"));
+    FetchToFile(url, file, 700);
+    EXPECT_FALSE(QFileInfo::exists(file)) << "an old file must not pass for this download";
+  }
 }
 
 TEST_F(DemStoreTest, ServiceSettingsReadTheServicesSectionAndKeepDefaultsForMissingKeys) {
