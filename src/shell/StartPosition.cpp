@@ -1,6 +1,5 @@
 #include "shell/StartPosition.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -85,14 +84,7 @@ QString StartPositionLine(const AppState& state, const QString& latText, const Q
 
 bool SaveStartPosition(const AppState& state, const QString& latText, const QString& lonText,
                        const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = (StartPositionLine(state, latText, lonText) + QStringLiteral("\r\n")).toUtf8();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteTextFileAtomically(path, (StartPositionLine(state, latText, lonText) + QStringLiteral("\r\n")).toUtf8());
 }
 
 }  // namespace tnb

@@ -248,3 +248,20 @@ TEST_F(StartPositionTest, AFailedSaveLeavesTheOldFileWhole) {
   QFile::setPermissions(lockedDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   if (!permissionsBind) GTEST_SKIP() << "running with permissions that do not bind (root): read-only folder case not checked";
 }
+
+TEST_F(StartPositionTest, SavingWritesANewFileBesideTheOldOneAndSwapsThemAtTheEnd) {
+  // A reader that opened the old file keeps reading the old line whole while the new one is
+  // written and after it is in place: the old file is never cut short or written over, so a
+  // crash part-way through leaves it as it was. (Unlike the read-only folder case, this holds
+  // for every user, root included.)
+  const QByteArray old = "36.0,138.0,13,/old/photos,/old/gpx\r\n";
+  WriteBytes(old);
+  QFile reader(path());
+  ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+  AppState s;
+  s.savedZoom = 14;
+  ASSERT_TRUE(SaveStartPosition(s, "35.5", "139.25", path()));
+  EXPECT_EQ(reader.readAll(), old);
+  EXPECT_EQ(ReadBytes(), QByteArray("35.5,139.25,14,,\r\n"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"1.03"}) << "no temporary file is left behind";
+}
