@@ -8,6 +8,27 @@
 
 namespace {
 
+// Qt warns on every start when the session names no runtime folder (root shells, CI); tnb's
+// errors must stay one line, so that warning alone is dropped.
+void QuietRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// How many leading words give the data folder: "--data DIR" (2) or "--data=DIR" (1), repeated.
+int LeadingDataWords(const QStringList& args) {
+  int i = 0;
+  for (;;) {
+    if (i + 1 < args.size() && args[i] == QLatin1String("--data")) {
+      i += 2;
+    } else if (i < args.size() && args[i].startsWith(QLatin1String("--data="))) {
+      i += 1;
+    } else {
+      return i;
+    }
+  }
+}
+
 void PrintUsage() {
   std::fprintf(stdout, "usage: tnb [--data DIR] <command> [options]\n\ncommands:\n");
   for (const auto& c : tnb::cli::AllCommands())
@@ -24,6 +45,7 @@ int main(int argc, char** argv) {
   // as "--style" (a tnb option) for its own.
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  qInstallMessageHandler(QuietRuntimeFolderWarning);
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
   if (args.isEmpty() || args[0] == "--help" || args[0] == "-h") {
@@ -31,17 +53,15 @@ int main(int argc, char** argv) {
     return args.isEmpty() ? 2 : 0;
   }
   // Longest command name that matches the leading words.
+  // "--data DIR" may stand before the command; commands read it from their own arguments.
+  const int dataWords = LeadingDataWords(args);
   const tnb::cli::Command* best = nullptr;
   int bestWords = 0;
   for (const auto& c : tnb::cli::AllCommands()) {
     const QStringList words = QString::fromLatin1(c.name).split(' ');
     bool match = true;
-    // "--data DIR" may stand before the command; commands read it from their own arguments.
-    QStringList rest = args;
-    int skip = 0;
-    while (skip + 1 < rest.size() && rest[skip] == "--data") skip += 2;
     for (int i = 0; i < words.size(); ++i)
-      if (skip + i >= rest.size() || rest[skip + i] != words[i]) match = false;
+      if (dataWords + i >= args.size() || args[dataWords + i] != words[i]) match = false;
     if (match && words.size() > bestWords) {
       best = &c;
       bestWords = static_cast<int>(words.size());
@@ -52,13 +72,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Hand the command its arguments with the command words removed (a leading --data kept).
-  QStringList rest;
-  int i = 0;
-  while (i + 1 < args.size() && args[i] == "--data") {
-    rest << args[i] << args[i + 1];
-    i += 2;
-  }
-  rest << args.mid(i + bestWords);
+  QStringList rest = args.mid(0, dataWords);
+  rest << args.mid(dataWords + bestWords);
   try {
     return best->run(rest);
   } catch (const tnb::cli::CliError& e) {

@@ -43,11 +43,15 @@ class GeoCommandsTest : public ::testing::Test {
     tnb_ = bin + "/tnb";
     ASSERT_TRUE(QFileInfo(tnb_).isExecutable()) << tnb_.toStdString();
   }
-  TnbRun Tnb(const QStringList& args) const {
+  // withRuntimeFolder false: run as in a root shell or CI, where the session names no runtime folder.
+  TnbRun Tnb(const QStringList& args, bool withRuntimeFolder = true) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_RUNTIME_DIR", runtime_.path());
+    if (withRuntimeFolder)
+      env.insert("XDG_RUNTIME_DIR", runtime_.path());
+    else
+      env.remove("XDG_RUNTIME_DIR");
     p.setProcessEnvironment(env);
     p.start(tnb_, args);
     TnbRun r;
@@ -141,11 +145,32 @@ TEST_F(GeoCommandsTest, ElevationFromTheLocalTileOrNone) {
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "elevation: 217\nsource: local tile\n");
 
-  // The data folder may also stand before the command.
+  // The data folder may also stand before the command, as "--data DIR" or "--data=DIR".
   r = Tnb({"--data", data, "elevation", "--lat", "35.0", "--lon", "139.0", "--json"});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_EQ(r.json()["elevation"].toInt(), kMissingElevation);
   EXPECT_EQ(r.json()["source"].toString(), "none");
+  r = Tnb({"--data=" + data, "elevation", "--lat", QString::number(p.lat, 'g', 9), "--lon", QString::number(p.lon, 'g', 9)});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "elevation: 217\nsource: local tile\n");
+}
+
+TEST_F(GeoCommandsTest, ErrorsStayOneLineWhenTheSessionNamesNoRuntimeFolder) {
+  const QList<QStringList> cases = {
+      {"mesh", "--lat", "abc", "--lon", "139"},
+      {"datum", "--lat", "35", "--lon", "139"},
+  };
+  for (const QStringList& args : cases) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const TnbRun r = Tnb(args, false);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith("tnb " + args[0] + ": ")) << r.err.toStdString();
+  }
+  const TnbRun unknown = Tnb({"--data=/nowhere", "meshes"}, false);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_TRUE(unknown.err.startsWith("tnb: unknown command")) << unknown.err.toStdString();
+  EXPECT_EQ(unknown.err.count('\n'), 1) << unknown.err.toStdString();
 }
 
 TEST_F(GeoCommandsTest, OnlineElevationSaysWhichTileAnswered) {
