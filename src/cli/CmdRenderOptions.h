@@ -42,6 +42,8 @@ inline PanoramaSetup ReadPanoramaSetup(const CliArgs& args) {
   s.paths = ResolveDataPaths(args);
   s.tokyo = ShiftToDataDatum(s.wgs.lat, s.wgs.lon);
   if (const auto elev = args.optionalNumber("elev")) {
+    // Ground elevations in Japan lie between a few metres below sea level and 3776 m.
+    if (*elev < -10 || *elev > 10000) throw CliError("--elev must lie between -10 and 10000 m");
     s.groundElev = *elev;
   } else {
     DemStore store(s.paths.tileFolder, s.paths.workFolder, ServiceSettings::Defaults());

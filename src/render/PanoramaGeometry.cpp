@@ -28,7 +28,8 @@ PanoramaGeometry ComputePanoramaGeometry(float eyeElev, float cloudAlt, int angl
   PanoramaGeometry g;
   g.pxPerDeg = pxPerDeg;
   g.angle = angle;
-  g.horizonRow = Trunc((angle - std::sqrt(static_cast<double>(eyeElev) / 3000) * 10) * pxPerDeg);
+  // An eye below sea level sees the horizon as from sea level (no square root of a negative).
+  g.horizonRow = Trunc((angle - std::sqrt(std::max(0.0, static_cast<double>(eyeElev)) / 3000) * 10) * pxPerDeg);
   g.seaDip = static_cast<float>(std::sqrt(std::max(0.0, static_cast<double>(eyeElev))) * AppState::SUN_DIP_FACTOR / 60);
   g.seaRow = Trunc(pxPerDeg * static_cast<double>(g.seaDip) + g.horizonRow);
   g.seaDistance = std::tan(static_cast<double>(g.seaDip) * kDegRough) * 6371;

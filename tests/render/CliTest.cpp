@@ -92,6 +92,8 @@ TEST_F(Cli, BadInputAndCloudsAboveTheEye) {
       {QStringList{"--lat", "40", "--lon", "116", "--elev", "5"}, "outside Japan"},
       {QStringList{"--angle", "sideways"} + Where(), "unknown angle"},
       {QStringList{"--summit-labels", "7"} + Where(), "--summit-labels"},
+      {Where().mid(0, 4) + QStringList{"--elev", "-100"}, "--elev"},
+      {Where().mid(0, 4) + QStringList{"--elev", "20000"}, "--elev"},
   };
   for (const auto& c : cases) {
     const CliRun r = Tnb(QStringList{"render", "panorama", "--out", out} + c.args);

@@ -27,6 +27,15 @@ TEST(PanoramaGeometry, SummitObserverAndAngles) {
   EXPECT_EQ(ComputePanoramaGeometry(3776, -10000, kAngleDown).horizonRow, -30); // (10 − 11.22) × 25
 }
 
+TEST(PanoramaGeometry, EyeBelowSeaLevelSeesTheHorizonAsFromSeaLevel) {
+  for (float eye : {0.f, -5.f, -90.f}) {
+    const PanoramaGeometry g = ComputePanoramaGeometry(eye, -10000, kAngleStandard);
+    EXPECT_EQ(g.horizonRow, 500) << eye;
+    EXPECT_EQ(g.seaRow, 500) << eye;
+    EXPECT_EQ(g.seaDistance, 0) << eye;
+  }
+}
+
 TEST(PanoramaGeometry, SeaOfClouds) {
   const PanoramaGeometry g = ComputePanoramaGeometry(3000, 1000, kAngleStandard);
   EXPECT_NEAR(g.cloudDip, 1.431, 0.001);
