@@ -237,9 +237,10 @@ BuildReport BuildDataFolder(const BuildOptions& options) {
     WriteDemoNames(grid, GenerateDemoNames(grid), root, report);
     report.lines.last() += QStringLiteral(", %1 s").arg(phase.elapsed() / 1000.0, 0, 'f', 1);
   } else {
-    // Empty lists, ready for the importers.
+    // Empty lists, ready for the importers; lists an earlier import filled in the target stay.
     for (const char* name : {"1308.033", "1230.03", "03.03", "150.03", "11.03"})
-      WriteFileAtomically(root + QStringLiteral("/03/") + QLatin1String(name), QByteArray());
+      if (!QFileInfo::exists(target + QStringLiteral("/03/") + QLatin1String(name)))
+        WriteFileAtomically(root + QStringLiteral("/03/") + QLatin1String(name), QByteArray());
     report.lines << QStringLiteral("no terrain and no names (import them with tnb data import-…)");
   }
 

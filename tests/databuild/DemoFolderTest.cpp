@@ -7,6 +7,7 @@
 #include <set>
 
 #include "TestFolder.h"
+#include "databuild/CsvImporter.h"
 #include "databuild/DemoNames.h"
 #include "databuild/DemoTerrain.h"
 #include "databuild/FolderBuilder.h"
@@ -162,6 +163,28 @@ TEST(DemoFolder, BuildWithoutTerrainIsTheSameEveryTimeAndKeepsUserFiles) {
   EXPECT_TRUE(QDir(tmp.filePath("a/01")).isEmpty());
   EXPECT_TRUE(QFileInfo::exists(tmp.filePath("a/03/1308.033")));
   EXPECT_GT(QFileInfo(tmp.filePath("a/03/1307.03")).size(), 1000000);
+}
+
+TEST(DemoFolder, RebuildingAFolderKeepsTheListsImportedIntoIt) {
+  QTemporaryDir tmp;
+  BuildOptions o;
+  o.outDir = tmp.filePath("TNB_DATA");
+  BuildDataFolder(o);
+  test::WriteAll(tmp.filePath("s.csv"),
+                 "name,reading,prefecture,elevation,lat,lon,class\n富士山,ふじさん,山梨県,3776,35.360833,138.7275,1\n");
+  test::WriteAll(tmp.filePath("m.csv"), "name,reading,prefecture,elevation,lat,lon\n富士吉田市,ふじよしだし,山梨県,,35.487,138.808\n");
+  ImportCsv(CsvList::Summits, o.outDir, tmp.filePath("s.csv"));
+  ImportCsv(CsvList::Municipalities, o.outDir, tmp.filePath("m.csv"));
+  const QStringList lists = {"1308.033", "1230.03", "11.03"};
+  std::map<QString, QByteArray> before;
+  for (const QString& name : lists) {
+    before[name] = test::ReadAll(o.outDir + "/03/" + name);
+    ASSERT_FALSE(before[name].isEmpty()) << name.toStdString();
+  }
+  // Rebuilding (new pictures, help page …) must not empty the lists the importers filled.
+  BuildDataFolder(o);
+  for (const QString& name : lists) EXPECT_EQ(test::ReadAll(o.outDir + "/03/" + name), before[name]) << name.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(o.outDir + "/03/150.03"));
 }
 
 TEST(DemoFolder, NamesAreTheSameOnEveryRun) {
