@@ -95,20 +95,33 @@ GsiTileSource::FetchReport GsiTileSource::fetch(int timeoutMs) {
       const QString path = cachePath(x, y);
       if (QFileInfo::exists(path)) {
         ++r.cached;
-      } else {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        // A failed download (no tile over the sea, a dead server) leaves no file.
-        FetchToFile(FillTileAddress(url_, zoom_, x, y), path + QStringLiteral(".part"), timeoutMs);
-        if (!QFileInfo::exists(path + QStringLiteral(".part"))) {
-          ++r.missing;
-          continue;
-        }
-        QFile::rename(path + QStringLiteral(".part"), path);
-        ++r.downloaded;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) throw DataBuildError(QStringLiteral("%1: cannot read").arg(path));
+        tiles_.insert(Key(x, y), DecodeGsiTile(f.readAll(), path));
+        continue;
       }
-      QFile f(path);
-      if (!f.open(QIODevice::ReadOnly)) throw DataBuildError(QStringLiteral("%1: cannot read").arg(path));
-      tiles_.insert(Key(x, y), DecodeGsiTile(f.readAll(), path));
+      QDir().mkpath(QFileInfo(path).absolutePath());
+      // A failed download (no tile over the sea, a dead server) leaves no file.
+      const QString part = path + QStringLiteral(".part");
+      const QString address = FillTileAddress(url_, zoom_, x, y);
+      FetchToFile(address, part, timeoutMs);
+      if (!QFileInfo::exists(part)) {
+        ++r.missing;
+        continue;
+      }
+      QFile f(part);
+      if (!f.open(QIODevice::ReadOnly)) throw DataBuildError(QStringLiteral("%1: cannot read").arg(part));
+      const QByteArray bytes = f.readAll();
+      f.close();
+      // Only a tile that decodes goes into the cache: an error page served as a tile is not kept.
+      try {
+        tiles_.insert(Key(x, y), DecodeGsiTile(bytes, address));
+      } catch (const DataBuildError&) {
+        QFile::remove(part);
+        throw;
+      }
+      if (!QFile::rename(part, path)) QFile::remove(part);
+      ++r.downloaded;
     }
   return r;
 }

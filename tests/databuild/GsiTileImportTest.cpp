@@ -123,6 +123,32 @@ TEST_P(GsiTileImport, TilesAreFetchedCachedAndImported) {
 INSTANTIATE_TEST_SUITE_P(TextAndPng, GsiTileImport, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("Png") : std::string("Text"); });
 
+TEST(GsiTileImport, AnErrorPageServedAsATileIsNotCached) {
+  test::LoopbackHttpServer server;
+  QTemporaryDir out;
+  const QString url = QString::fromStdString(server.baseUrl()) + "/dem/{z}/{x}/{y}.txt";
+  const long long tx = static_cast<long long>(GlobalX(138.7)) / 256, ty = static_cast<long long>(GlobalY(35.38)) / 256;
+  const std::string path = "/dem/" + std::to_string(kZoom) + "/" + std::to_string(tx) + "/" + std::to_string(ty) + ".txt";
+  const WgsBox oneTile{35.379, 138.699, 35.381, 138.701};
+  server.serve(path, "<html><body>Service busy</body></html>", "text/html");
+  GsiTileSource first(url, kZoom, oneTile, out.filePath("cache"));
+  try {
+    first.fetch(5000);
+    ADD_FAILURE() << "an undecodable tile was accepted";
+  } catch (const DataBuildError& e) {
+    EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("/%1/%2.txt").arg(tx).arg(ty)), -1) << e.what();
+  }
+  // Once the server sends the tile, the next run downloads it instead of failing on a cached page.
+  server.serve(path, TextTile(tx, ty).toStdString(), "text/plain");
+  GsiTileSource second(url, kZoom, oneTile, out.filePath("cache"));
+  const auto fetched = second.fetch(5000);
+  EXPECT_EQ(fetched.downloaded, 1);
+  EXPECT_EQ(fetched.cached, 0);
+  const auto v = second.nearest(35.38, 138.70);
+  ASSERT_EQ(v.kind, SampleKind::Value);
+  EXPECT_NEAR(v.value, Plane(GlobalX(138.70), GlobalY(35.38)), 0.6);
+}
+
 TEST(GsiTileDecode, PngValuesNegativeAndNoData) {
   QImage img(256, 256, QImage::Format_RGB32);
   img.fill(qRgb(0x80, 0, 0));                 // 2²³: no data
