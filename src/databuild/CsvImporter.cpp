@@ -206,10 +206,12 @@ QStringList SplitCsvLine(const QString& line, bool* ok) {
 }
 
 CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString& csvPath) {
+  const QString root = QDir(dataFolder).absolutePath();
+  // A mistyped folder must not become a new folder that no program reads.
+  if (!QFileInfo(root).isDir()) throw DataBuildError(QStringLiteral("%1: no such data folder (create it with tnb data build)").arg(root));
   const QVector<Row> rows = ReadRows(list, csvPath);
   CsvImportReport report;
   report.records = static_cast<int>(rows.size());
-  const QString root = QDir(dataFolder).absolutePath();
   const QString summitFolder = root + QStringLiteral("/03/");
   QSet<QString> keys;
   for (const Row& r : rows) keys.insert(Key(r.name, r.lat, r.lon));

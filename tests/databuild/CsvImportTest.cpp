@@ -144,6 +144,21 @@ TEST(CsvImport, BadInputStopsWithFileAndLineAndWritesNothing) {
   }
 }
 
+TEST(CsvImport, AMissingDataFolderStopsTheImportAndIsNotCreated) {
+  QTemporaryDir tmp;
+  test::WriteAll(PathIn(tmp, "s.csv"), kSummits);
+  const QString typo = PathIn(tmp, "TNB_DATX");
+  for (CsvList list : {CsvList::Summits, CsvList::Places, CsvList::Municipalities}) {
+    try {
+      ImportCsv(list, typo, PathIn(tmp, "s.csv"));
+      ADD_FAILURE() << "no error for a missing data folder";
+    } catch (const DataBuildError& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(typo + QStringLiteral(": no such data folder"))) << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(typo));
+  }
+}
+
 TEST(CsvImport, CommandReportsTheBadLineAndFailsWithoutTouchingTheFolder) {
   if (!QFileInfo::exists(qEnvironmentVariable("TNB_BIN_DIR") + QStringLiteral("/tnb"))) GTEST_SKIP() << "tnb is not built";
   QTemporaryDir data;
