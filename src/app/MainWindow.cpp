@@ -148,7 +148,8 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent) : QWidget(
   connect(column, &MapControlPanel::saveMapImageRequested, this, &MainWindow::SaveMapImage);
   connect(column, &MapControlPanel::sunMoonCalendarClosed, this, [this] { CheckBox14_->setChecked(false); });
   AddKeyPreviewHandler([column](QKeyEvent* e) {
-    if (e->key() == Qt::Key_Control) column->CtrlKeyPressed(std::nullopt);
+    // Pressing Ctrl closes the small map; letting it go again leaves alone what the press opened.
+    if (e->type() == QEvent::KeyPress && e->key() == Qt::Key_Control) column->CtrlKeyPressed(std::nullopt);
     return false;
   });
   MapPanelHooks hooks;

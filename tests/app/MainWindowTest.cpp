@@ -394,3 +394,25 @@ TEST_F(MainWindowTest, RulersShowTheZoomThePageOpensAtWhileTheStoredZoomIsKept) 
   again.close();
   EXPECT_TRUE(ReadStartFile().startsWith(",,8,/photos/a,/gpx/b")) << ReadStartFile().toStdString();
 }
+
+TEST_F(MainWindowTest, CtrlPressClosesTheSmallMapAndItsReleaseDoesNot) {
+  MainWindow w(bin());
+  WithoutMapPage(w);
+  ShowAt(w, 1384, 830);
+  auto* small = w.findChild<QWidget*>("TForm7");
+  ASSERT_NE(small, nullptr);
+  auto* edit = w.findChild<QLineEdit*>("Memo1");
+  ASSERT_NE(edit, nullptr);
+
+  small->show();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  QApplication::sendEvent(edit, &press);
+  EXPECT_FALSE(small->isVisible());
+
+  // A small map shown while Ctrl is down (as the panorama screen does) survives the key's release.
+  small->show();
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  QApplication::sendEvent(edit, &release);
+  EXPECT_TRUE(small->isVisible());
+  small->close();
+}
