@@ -152,5 +152,59 @@ TEST_F(SyntheticPanorama, WindowWrapsAroundNorth) {
   EXPECT_EQ(w.pixel(600, 100), engine.Labelled().pixel(100, 100));
 }
 
+// The sky: the bottom sea-row rows of the sky picture pasted in five copies from a random phase,
+// every other one mirrored, so that the copies meet edge to edge (also across north); water
+// from the sea row down; the cloud layer white; nothing but white in the pen style.
+TEST(PaintBackground, SkyCopiesSeaAndClouds) {
+  QImage sky(2250, 600, QImage::Format_RGB32);  // each pixel tells its own column and row
+  for (int y = 0; y < sky.height(); ++y)
+    for (int x = 0; x < sky.width(); ++x) sky.setPixel(x, y, qRgb(x % 256, x / 256, y % 256));
+  const PanoramaGeometry geo = ComputePanoramaGeometry(1000, -10000, kAngleStandard);
+  ASSERT_EQ(geo.seaRow, 380);
+  const PanoramaEngine::SkyQuarter quarter = PanoramaEngine::PrepareSky(sky, geo.seaRow);
+  QImage strip(kStripWidth, kStripHeight, QImage::Format_RGB32);
+  DrawRandom rng(7);
+  DrawRandom same(7);
+  const int x0 = static_cast<int>(std::nearbyint(same.Unit() * 90)) * 25;
+  PanoramaEngine::PaintBackground(strip, geo, kStylePhoto, -10000, quarter, rng);
+  // Source column and row of a strip pixel above the sea row.
+  auto source = [&](int x, int y) {
+    const QRgb p = strip.pixel(x, y);
+    return std::pair<int, int>{qRed(p) + 256 * qGreen(p), qBlue(p)};
+  };
+  const int y = 100, skyRow = (600 - 380 + y) % 256;
+  for (int k : {0, 1, 1000, 2249}) {
+    if (x0 + k < 9000) {
+      EXPECT_EQ(source(x0 + k, y), std::make_pair(2249 - k, skyRow)) << "mirrored copy, k " << k;
+    }
+    if (x0 + 2250 + k < 9000) {
+      EXPECT_EQ(source(x0 + 2250 + k, y).first, k) << "normal copy, k " << k;
+    }
+  }
+  // Across north the columns run on without a jump.
+  EXPECT_EQ(std::abs(source(0, y).first - source(8999, y).first), 1);
+  // The bottom sea-row rows of the picture: strip row 0 is picture row 600 − 380.
+  EXPECT_EQ(source(x0 + 5, 0).second, 220);
+  EXPECT_EQ(source(x0 + 5, 379).second, (600 - 1) % 256);
+  for (int x : {0, 4500, 9000}) {
+    EXPECT_EQ(GetPixel24(strip, x, geo.seaRow), kSeaColour) << x;
+    EXPECT_EQ(GetPixel24(strip, x, 699), kSeaColour) << x;
+  }
+
+  // The sea of clouds: white from the cloud row down, sky above it.
+  const PanoramaGeometry cloudy = ComputePanoramaGeometry(1000, 500, kAngleStandard);
+  ASSERT_LT(cloudy.cloudRow, cloudy.seaRow);
+  DrawRandom rng2(7);
+  PanoramaEngine::PaintBackground(strip, cloudy, kStylePhoto, 500, quarter, rng2);
+  EXPECT_EQ(GetPixel24(strip, 4000, cloudy.cloudRow), kWhite24);
+  EXPECT_EQ(GetPixel24(strip, 4000, cloudy.seaRow + 20), kWhite24);
+  EXPECT_NE(GetPixel24(strip, 4000, cloudy.cloudRow - 1), kWhite24);
+
+  // Pen style: a white background without sky or water.
+  DrawRandom rng3(7);
+  PanoramaEngine::PaintBackground(strip, geo, kStylePen, -10000, quarter, rng3);
+  for (int yy : {0, 200, geo.seaRow, 699}) EXPECT_EQ(GetPixel24(strip, 4000, yy), kWhite24) << yy;
+}
+
 }  // namespace
 }  // namespace tnb
