@@ -70,6 +70,15 @@ std::vector<float> DecodeGsiTile(const QByteArray& bytes, const QString& fileNam
 GsiTileSource::GsiTileSource(QString urlTemplate, int zoom, const WgsBox& box, QString cacheFolder)
     : url_(std::move(urlTemplate)), zoom_(zoom), box_(box), cacheFolder_(std::move(cacheFolder)) {
   if (zoom_ < 0 || zoom_ > 18) throw DataBuildError(QStringLiteral("zoom must be 0 to 18: %1").arg(zoom_));
+  // The tiles cover latitudes up to ±85.05° and longitudes ±180°; beyond them the tile numbers are
+  // infinite and the tile count below would overflow.
+  constexpr double kMaxTileLat = 85.05112878;
+  if (!box_.valid() || box_.south < -kMaxTileLat || box_.north > kMaxTileLat || box_.west < -180.0 || box_.east > 180.0)
+    throw DataBuildError(QStringLiteral("the box %1,%2,%3,%4 is not within the tiled world (latitude ±85.05, longitude ±180)")
+                             .arg(box_.south)
+                             .arg(box_.west)
+                             .arg(box_.north)
+                             .arg(box_.east));
   const double n = std::ldexp(1.0, zoom_);
   x0_ = static_cast<long long>(std::floor((box_.west + 180.0) / 360.0 * n));
   x1_ = static_cast<long long>(std::floor((box_.east + 180.0) / 360.0 * n));

@@ -166,6 +166,14 @@ TEST(GsiTileDecode, PngValuesNegativeAndNoData) {
   EXPECT_TRUE(std::isnan(v[3]));
 }
 
+TEST(GsiTileImport, BoxesBeyondTheTiledWorldAreRefused) {
+  // Such a box once gave infinite tile numbers and an endless download loop.
+  for (const WgsBox& box : {WgsBox{35, 138, 90, 139}, WgsBox{-90, 138, 35, 139}, WgsBox{35, 138, 36, 181}, WgsBox{35, -181, 36, 139}})
+    EXPECT_THROW(GsiTileSource("http://127.0.0.1:9/{z}/{x}/{y}.txt", 2, box, "unused"), DataBuildError)
+        << box.south << "," << box.west << "," << box.north << "," << box.east;
+  EXPECT_NO_THROW(GsiTileSource("http://127.0.0.1:9/{z}/{x}/{y}.txt", 2, WgsBox{-85, -180, 85, 180}, "unused"));
+}
+
 TEST(GsiTileDecode, BadTextTileNamesFileAndLine) {
   QByteArray text;
   for (int j = 0; j < 256; ++j) {
