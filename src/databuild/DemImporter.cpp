@@ -98,6 +98,11 @@ DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std
   for (const auto& s : sources) region = region.unite(s->extent());
   if (options.bbox) region = region.intersect(*options.bbox);
   if (!region.valid()) throw DataBuildError(QStringLiteral("the sources do not meet the requested box"));
+  // Tiles exist for Japan only (mesh codes outside it are not six digits): a world-wide raster
+  // gives the tiles of Japan, a raster elsewhere none.
+  const WgsBox japan{20.0, 122.0, 46.0, 154.0};
+  region = region.intersect(japan);
+  if (!region.valid()) throw DataBuildError(QStringLiteral("the sources do not cover any part of Japan (20–46 N, 122–154 E)"));
 
   // Second-level meshes (Tokyo datum) that meet the region.
   const GeoPos sw = ShiftToDataDatum(region.south, region.west), ne = ShiftToDataDatum(region.north, region.east);

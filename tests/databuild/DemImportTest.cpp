@@ -4,6 +4,7 @@
 #include <ogr_srs_api.h>
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
@@ -214,6 +215,32 @@ TEST(DemImport, UnreadableRasterStopsWithItsName) {
     EXPECT_NE(std::string(e.what()).find("junk.tif"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(QFileInfo::exists(src.filePath("01")) && !QDir(src.filePath("01")).isEmpty());
+}
+
+TEST(DemImport, OnlyTheTilesOfJapanAreWritten) {
+  QTemporaryDir src;
+  // A raster at 0 N 0 E: no tile, a clear error.
+  const double nowhere[6] = {0.0, 0.01, 0, 0.1, 0, -0.01};
+  MakeRaster(src.filePath("nowhere.tif"), 4326, nowhere, 10, 10, [](double, double) { return 100.0; });
+  DemImportOptions o;
+  o.outDir = src.path();
+  try {
+    ImportDemRasters(o, {src.filePath("nowhere.tif")});
+    ADD_FAILURE() << "no error for a raster outside Japan";
+  } catch (const DataBuildError& e) {
+    EXPECT_NE(std::string(e.what()).find("Japan"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(!QFileInfo::exists(src.filePath("01")) || QDir(src.filePath("01")).isEmpty());
+  // A raster from 45.5 N to 47 N: only the six-digit meshes south of 46 N.
+  const double north[6] = {141.0, 0.05, 0, 47.0, 0, -0.05};
+  MakeRaster(src.filePath("north.tif"), 4326, north, 2, 30, [](double, double) { return 50.0; });
+  o.bbox = WgsBox{45.5, 141.0, 47.0, 141.05};
+  const DemImportReport r = ImportDemRasters(o, {src.filePath("north.tif")});
+  EXPECT_GT(r.tiles, 0);
+  for (const QString& f : QDir(src.filePath("01")).entryList(QDir::Files)) {
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{6}\\.bh2$")).match(f).hasMatch()) << f.toStdString();
+    EXPECT_LT(MeshOrigin(f.left(6)).lat, 46.0) << f.toStdString();
+  }
 }
 
 TEST(DemImport, LandCoverGivesTheClassesOfLandCells) {
