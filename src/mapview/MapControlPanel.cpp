@@ -121,6 +121,8 @@ void MapControlPanel::CreateControls() {
   Label6->move(60, 22);
   Label30 = Named(new QLabel(GroupBox3), "Label30");
   Label30->setGeometry(8, 44, w - 16, 20);
+  // Names come from the data files: shown as written, never read as markup.
+  for (QLabel* label : {Label7, Label6, Label30}) label->setTextFormat(Qt::PlainText);
   Button16 = Named(new QPushButton(QStringLiteral("山頂からのパノラマ描画"), GroupBox3), "Button16");
   Button16->setGeometry(8, 68, w - 16, 28);
   GroupBox3->hide();

@@ -45,6 +45,9 @@ SearchDialog::SearchDialog(QString summitList, QString municipalityList, QWidget
   Label4->setStyleSheet(QStringLiteral("color: red;"));
   Label3 = Named(new QLabel(this), "Label3");
   Label3->setStyleSheet(QStringLiteral("color: blue;"));
+  // The condition line repeats the typed text: shown as typed, never read as markup.
+  Label3->setTextFormat(Qt::PlainText);
+  Label4->setTextFormat(Qt::PlainText);
 
   for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
     connect(box, &QCheckBox::clicked, this, [this] { SyncInputs(); });

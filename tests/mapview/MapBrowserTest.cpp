@@ -264,6 +264,14 @@ TEST_F(MapBrowserTest, RebuiltPageIsMeasuredAtTheZoomItOpensAt) {
   EXPECT_EQ(state_.savedZoom, 15);
 }
 
+TEST_F(MapBrowserTest, SearchedNamesAreShownAsWrittenNotAsMarkup) {
+  panel_->ApplySearchResult(1, "<b>偽</b>山,<i>ニセ</i>,山梨県,1000,35.3,138.7,2");
+  EXPECT_EQ(panel_->Label7->text(), "<b>偽</b>山");
+  EXPECT_EQ(panel_->Label6->text(), "  ( <i>ニセ</i> )");
+  for (QLabel* label : {panel_->Label7, panel_->Label6, panel_->Label30})
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
 TEST_F(MapBrowserTest, SearchResultMovesTheMapInOrder) {
   LoadPage();
   QStringList scripts;

@@ -221,6 +221,18 @@ TEST_F(SearchFixture, DialogMunicipalityModeLayout) {
   EXPECT_TRUE(dialog.Label3->isHidden());
 }
 
+TEST_F(SearchFixture, TypedTextIsShownAsTypedInTheConditionLine) {
+  SearchDialog dialog(summits_, towns_);
+  dialog.SetMessageSink([](const QString&) {});
+  dialog.SetMode(1);
+  dialog.Reset();
+  dialog.CheckBox3->setChecked(true);
+  dialog.Edit2->setText("<b>岳</b>");
+  dialog.Button1Click();
+  EXPECT_EQ(dialog.Label3->text(), "   （検索条件：　   /文字= <b>岳</b> )");
+  EXPECT_EQ(dialog.Label3->textFormat(), Qt::PlainText);
+}
+
 }  // namespace
 }  // namespace tnb
 
