@@ -1,6 +1,7 @@
 // tnb data …: the data-folder builder and the importers of real data.
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -92,7 +93,10 @@ int CmdDataImportGsiTiles(const QStringList& argList) {
   args.allowOnly({"out", "url", "bbox", "zoom", "land-mask", "land-cover", "timeout-ms"});
   if (!args.positional().isEmpty()) throw CliError("unexpected argument: " + args.positional().first().toStdString());
   const double zoom = args.optionalNumber("zoom").value_or(14);
-  const int timeoutMs = static_cast<int>(args.optionalNumber("timeout-ms").value_or(10000));
+  if (zoom != std::floor(zoom) || zoom < 0 || zoom > 18) throw CliError("--zoom must be a whole number 0 to 18");
+  const double timeout = args.optionalNumber("timeout-ms").value_or(10000);
+  if (timeout < 1 || timeout > 3600000) throw CliError("--timeout-ms must be 1 to 3600000");
+  const int timeoutMs = static_cast<int>(timeout);
   return Guarded("data import-gsi-tiles", [&] {
     databuild::DemImportOptions o = DemOptions(args);
     if (!o.bbox) throw databuild::DataBuildError(QStringLiteral("missing option --bbox S,W,N,E"));

@@ -228,5 +228,13 @@ TEST(GsiTileImport, CommandUsesTheElevationServiceOfTheSettings) {
                                   QString::fromStdString(server.baseUrl()) + "/none/{z}/{x}/{y}.txt"});
   EXPECT_NE(dead.exitCode, 0);
   EXPECT_TRUE(dead.err.contains(QStringLiteral("no tile could be fetched"))) << dead.err.toStdString();
+  // Zoom levels and time-outs that are not whole numbers in range stop before any download.
+  const size_t asked = server.requests().size();
+  for (const auto& [option, value] : {std::pair{"--zoom", "14.5"}, {"--zoom", "1e10"}, {"--zoom", "-1"}, {"--timeout-ms", "1e12"}}) {
+    const auto bad = test::RunTnb({"data", "import-gsi-tiles", "--out", empty.path(), "--bbox", box, option, value});
+    EXPECT_NE(bad.exitCode, 0) << option << " " << value;
+    EXPECT_TRUE(bad.err.contains(QString::fromLatin1(option))) << bad.err.toStdString();
+  }
+  EXPECT_EQ(server.requests().size(), asked);
   EXPECT_FALSE(QFileInfo::exists(empty.filePath("01/533805.bh2")));
 }
