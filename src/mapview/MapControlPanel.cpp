@@ -419,6 +419,9 @@ void MapControlPanel::UpdateDistanceReadout(std::optional<QPoint> pos) {
 }
 
 void MapControlPanel::WatchBrowserInput() {
+  // The widget that draws the page takes drops of its own; files dropped on the map belong to
+  // the main window (a dropped file must not replace the map page).
+  for (QWidget* child : WebBrowser1->findChildren<QWidget*>()) child->setAcceptDrops(false);
   QWidget* proxy = WebBrowser1->focusProxy();
   if (proxy && proxy != watchedInput_) {
     proxy->installEventFilter(this);

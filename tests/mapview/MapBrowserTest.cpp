@@ -272,6 +272,17 @@ TEST_F(MapBrowserTest, SearchedNamesAreShownAsWrittenNotAsMarkup) {
     EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }
 
+TEST_F(MapBrowserTest, FilesDroppedOnTheMapAreLeftToTheWindow) {
+  LoadPage();
+  // Qt hands a drop to the innermost widget that accepts drops: neither the view nor the widget
+  // that draws the page may take it.
+  EXPECT_FALSE(view_->acceptDrops());
+  for (QWidget* w = view_->focusProxy(); w && w != view_; w = w->parentWidget())
+    EXPECT_FALSE(w->acceptDrops()) << w->metaObject()->className();
+  for (QWidget* child : view_->findChildren<QWidget*>())
+    EXPECT_FALSE(child->acceptDrops()) << child->metaObject()->className();
+}
+
 TEST_F(MapBrowserTest, SearchResultMovesTheMapInOrder) {
   LoadPage();
   QStringList scripts;
