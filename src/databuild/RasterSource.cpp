@@ -149,6 +149,18 @@ void RasterSource::prepare(const WgsBox& region) {
   const CPLErr err = GDALRasterIO(band, GF_Read, x0_, y0_, w_, h_, data_.data(), w_, h_, GDT_Float32, 0, 0);
   CPLPopErrorHandler();
   if (err != CE_None) throw DataBuildError(QStringLiteral("%1: cannot read the raster's values").arg(path_));
+  // Stored numbers → values: a raster may store its values scaled (for example decimetres as
+  // integers with scale 0.1). No-data pixels become NaN first, so they stay no data.
+  int hasScale = 0, hasOffset = 0;
+  const double scale = GDALGetRasterScale(band, &hasScale), offset = GDALGetRasterOffset(band, &hasOffset);
+  const bool scaled = (hasScale && scale != 1.0) || (hasOffset && offset != 0.0);
+  if (scaled || hasNoData_) {
+    const float noData = static_cast<float>(noData_);
+    for (float& v : data_) {
+      if (hasNoData_ && v == noData) v = std::numeric_limits<float>::quiet_NaN();
+      else if (scaled) v = static_cast<float>(v * (hasScale ? scale : 1.0) + (hasOffset ? offset : 0.0));
+    }
+  }
 }
 
 double RasterSource::at(int x, int y, bool& ok) const {
@@ -158,7 +170,7 @@ double RasterSource::at(int x, int y, bool& ok) const {
     return 0;
   }
   const float v = data_[static_cast<size_t>(ly) * w_ + lx];
-  ok = std::isfinite(v) && !(hasNoData_ && v == static_cast<float>(noData_));
+  ok = std::isfinite(v);  // no-data pixels are NaN (prepare)
   return v;
 }
 

@@ -93,6 +93,28 @@ TEST(DemImport, TileHasTheRasterValuesAtItsCellCentres) {
   EXPECT_NEAR(store.PointElevation(static_cast<float>(cell.lon), static_cast<float>(cell.lat)), Expected(code, 120, 80), 1.01);
 }
 
+TEST(DemImport, ScaledRasterValuesAreReadInMetres) {
+  Folder out;
+  QTemporaryDir src;
+  // Stored numbers are decimetres above 100 m: metres = stored × 0.1 + 100.
+  const double px = 3.0 / 3600;
+  const double gt[6] = {138.55, px, 0, 35.45, 0, -px};
+  const QString path = src.filePath("dm.tif");
+  MakeRaster(path, 4326, gt, 300, 180, [&](double x, double y) { return (Plane(35.45 - y * px, 138.55 + x * px) - 100) * 10; });
+  GDALDatasetH ds = GDALOpen(path.toUtf8().constData(), GA_Update);
+  ASSERT_NE(ds, nullptr);
+  GDALSetRasterScale(GDALGetRasterBand(ds, 1), 0.1);
+  GDALSetRasterOffset(GDALGetRasterBand(ds, 1), 100);
+  GDALClose(ds);
+  DemImportOptions o;
+  o.outDir = out.dir.path();
+  o.bbox = WgsBox{35.34, 138.63, 35.36, 138.66};
+  ImportDemRasters(o, {path});
+  const QString code = QStringLiteral("533805");
+  for (auto [k, c] : {std::pair{0, 0}, {100, 57}, {199, 199}})
+    EXPECT_NEAR(test::TilePost(out.tile(code), k, c).first, Expected(code, k, c), 0.51) << "row " << k << " column " << c;
+}
+
 TEST(DemImport, ProjectedRasterIsSampledThroughItsCoordinateSystem) {
   Folder out;
   QTemporaryDir src;
