@@ -180,6 +180,8 @@ void TerrainRasterizer::DrawTile(const TileGrid& g, float tileDistance, float ti
       case 3: r = 0, c = 1; break;
       default: r = 1, c = 1; break;
     }
+    DrawNearTile(g, r, c);
+    return;
   }
   for (int k = 1; k <= n - 1; ++k)
     for (int l = 1; l <= n - 1; ++l) {
@@ -191,6 +193,41 @@ void TerrainRasterizer::DrawTile(const TileGrid& g, float tileDistance, float ti
         DrawCell(g, a, b);
       }
     }
+}
+
+// The rows-then-columns order of a quadrant is far-to-near only for the cells on the quadrant's
+// own side of the observer. A near tile reaches across the observer's row or column (the
+// observer's own tile, and the tiles beside it), and there that order would paint far cells of
+// the next row over nearer ones, leaving a line of far terrain at the quadrant's edge. So the
+// cells are visited by decreasing index distance (rows plus columns) from the post nearest the
+// observer: every cell comes after the cells that lie behind it on the line of sight. Cells of
+// equal distance keep the quadrant's order.
+void TerrainRasterizer::DrawNearTile(const TileGrid& g, int r, int c) {
+  const int n = g.n;
+  int ao = 1, bo = 1;
+  float nearest = g.D[TileGrid::Idx(1, 1)];
+  for (int a = 1; a <= n; ++a)
+    for (int b = 1; b <= n; ++b)
+      if (g.D[TileGrid::Idx(a, b)] < nearest) nearest = g.D[TileGrid::Idx(a, b)], ao = a, bo = b;
+  // Doubled distance of the cell centre (a + ½, b + ½) from the post (ao, bo).
+  auto key = [ao, bo](int a, int b) { return std::abs(2 * a + 1 - 2 * ao) + std::abs(2 * b + 1 - 2 * bo); };
+  const int maxKey = 4 * n;
+  keyCount_.assign(static_cast<size_t>(maxKey) + 2, 0);
+  cellOrder_.resize(static_cast<size_t>(n - 1) * (n - 1));
+  auto quadrantOrder = [&](auto&& visit) {
+    for (int k = 1; k <= n - 1; ++k)
+      for (int l = 1; l <= n - 1; ++l) visit(r ? k : n - k, c ? l : n - l);
+  };
+  quadrantOrder([&](int a, int b) { ++keyCount_[key(a, b)]; });
+  // Start of each key's run, the largest key first.
+  int start = 0;
+  for (int k = maxKey + 1; k >= 0; --k) {
+    const int count = keyCount_[k];
+    keyCount_[k] = start;
+    start += count;
+  }
+  quadrantOrder([&](int a, int b) { cellOrder_[keyCount_[key(a, b)]++] = a * TileGrid::kSize + b; });
+  for (const int cell : cellOrder_) DrawCell(g, cell / TileGrid::kSize, cell % TileGrid::kSize);
 }
 
 void TerrainRasterizer::DrawSymbol(const SymbolObject& o, int foot) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "render/DrawRandom.h"
 #include "render/ShadePoint.h"
@@ -83,12 +84,17 @@ class TerrainRasterizer {
   Counters counters;
 
  private:
+  // A tile within 10 km: cells from far to near around the post nearest the observer.
+  void DrawNearTile(const TileGrid& g, int r, int c);
+
   QImage* target_ = nullptr;
   RasterSettings s_;
   int quadrant_ = 1;
   SymbolLookup lookup_;
   DrawRandom* rng_ = nullptr;
   TriangleRecord record_{};
+  std::vector<int> keyCount_;   // working buffers of DrawNearTile, reused for every tile
+  std::vector<int> cellOrder_;
 };
 
 }  // namespace tnb

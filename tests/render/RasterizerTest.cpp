@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -240,6 +241,47 @@ TEST(ChooseDiagonals, FlatCellsAndRidges) {
     for (int b = 1; b <= 5; ++b) g->e(a, b) = static_cast<int16_t>(500 - 100 * std::abs(a + b - 6));
   ChooseDiagonals(*g);
   EXPECT_EQ(g->G[TileGrid::Idx(3, 3)], 2);
+}
+
+// A tile beside the observer, who stands level with the posts between rows 5 and 6: a far
+// cell of row 6 that is seen where a near cell of row 5 is seen must not be painted over it
+// (at the east edge of the north-east quarter and the west edge of the north-west one).
+TEST(DrawTile, NearTileBesideTheObserverPaintsFarCellsFirst) {
+  struct Case {
+    int quadrant;
+    double observerColumn;
+    int nearB, farB;
+  } cases[] = {{1, 0, 2, 9}, {4, 12, 9, 2}};
+  const Colour24 nearColour = MakeColour24(100, 100, 100), farColour = MakeColour24(200, 50, 50);
+  for (const auto& c : cases) {
+    auto g = std::make_unique<TileGrid>();
+    const int n = 11;
+    g->n = n;
+    for (int a = 1; a <= n; ++a)
+      for (int b = 1; b <= n; ++b) {
+        const int k = TileGrid::Idx(a, b);
+        g->X[k] = static_cast<int16_t>(20 * b);
+        g->Y[k] = static_cast<int16_t>(100 + 20 * a);
+        g->D[k] = static_cast<float>(std::hypot(a - 5.4, b - c.observerColumn) * 0.05);
+        g->C[k] = nearColour;
+        g->G[k] = 2;
+      }
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        const int k = TileGrid::Idx(6 + i, c.farB + j);
+        g->X[k] = static_cast<int16_t>(20 * (c.nearB + j));
+        g->Y[k] = static_cast<int16_t>(100 + 20 * (5 + i));
+        g->C[k] = farColour;
+      }
+    QImage img(400, 400, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    TerrainRasterizer r;
+    r.Begin(&img, RasterSettings{}, c.quadrant);
+    r.DrawTile(*g, 0.5f, 90);
+    EXPECT_EQ(GetPixel24(img, 20 * c.nearB + 10, 100 + 20 * 5 + 10), nearColour) << "quadrant " << c.quadrant;
+    // Every cell is still drawn: the near cell's neighbours keep their places.
+    EXPECT_EQ(GetPixel24(img, 20 * 3 + 10, 100 + 20 * 2 + 10), nearColour) << "quadrant " << c.quadrant;
+  }
 }
 
 TEST(ColourPosts, SeaOfCloudsWhitensAndBlends) {
