@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "geo/TextFile.h"
 
 namespace tnb::databuild {
 
@@ -10,11 +11,9 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
   const QFileInfo info(path);
   if (!QDir().mkpath(info.absolutePath()))
     throw DataBuildError(QStringLiteral("%1: cannot create the folder").arg(info.absolutePath()));
-  QSaveFile file(path);  // writes to a temporary name beside the target, renames on commit
-  if (!file.open(QIODevice::WriteOnly))
-    throw DataBuildError(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
-  if (file.write(bytes) != bytes.size() || !file.commit())
-    throw DataBuildError(QStringLiteral("%1: write failed: %2").arg(path, file.errorString()));
+  QString error;
+  if (!WriteTextFileAtomically(path, bytes, &error))
+    throw DataBuildError(QStringLiteral("%1: cannot write: %2").arg(path, error));
 }
 
 QByteArray JoinLinesCrLf(const QStringList& lines) {

@@ -92,14 +92,17 @@ QStringList ReadTextLines(const QString& path, bool* ok) {
   return lines;
 }
 
-bool WriteTextFileAtomically(const QString& path, const QByteArray& bytes) {
+bool WriteTextFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
+  if (file.open(QIODevice::WriteOnly)) {
+    if (file.write(bytes) == bytes.size()) {
+      if (file.commit()) return true;
+    } else {
+      file.cancelWriting();
+    }
   }
-  return file.commit();
+  if (error) *error = file.errorString();
+  return false;
 }
 
 }  // namespace tnb

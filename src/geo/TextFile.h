@@ -19,7 +19,8 @@ QByteArray EncodeCp932(const QString& text);
 QStringList ReadTextLines(const QString& path, bool* ok = nullptr);
 
 // Writes a whole file so that it is never left half-written: the bytes go to a temporary file
-// that replaces the target only when everything was written. Returns false on any failure.
-bool WriteTextFileAtomically(const QString& path, const QByteArray& bytes);
+// that replaces the target only when everything was written. Returns false on any failure, with
+// the reason in *error when asked. Used for text and binary files alike.
+bool WriteTextFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 }  // namespace tnb

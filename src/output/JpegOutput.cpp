@@ -2,7 +2,8 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include "geo/TextFile.h"
 
 namespace tnb {
 
@@ -18,22 +19,13 @@ QByteArray EncodeJpeg90(const QImage& image) {
   return bytes;
 }
 
-bool WriteFileBytes(const QByteArray& bytes, const QString& path, QString* error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
-}
-
 bool WriteJpeg90(const QImage& image, const QString& path, QString* error) {
   const QByteArray bytes = EncodeJpeg90(image);
   if (bytes.isEmpty()) {
     if (error) *error = QStringLiteral("JPEG encoding failed");
     return false;
   }
-  return WriteFileBytes(bytes, path, error);
+  return WriteTextFileAtomically(path, bytes, error);
 }
 
 }  // namespace tnb

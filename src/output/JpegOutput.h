@@ -9,9 +9,6 @@ namespace tnb {
 // Encodes the picture as a quality-90 JPEG; empty on failure.
 QByteArray EncodeJpeg90(const QImage& image);
 
-// Writes bytes to path atomically (a failed write leaves no half-written file). Returns success.
-bool WriteFileBytes(const QByteArray& bytes, const QString& path, QString* error = nullptr);
-
 // Encodes and writes the picture as a quality-90 JPEG. Returns success.
 bool WriteJpeg90(const QImage& image, const QString& path, QString* error = nullptr);
 

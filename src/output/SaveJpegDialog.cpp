@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "geo/TextFile.h"
 #include "output/JpegOutput.h"
 
 namespace tnb {
@@ -41,7 +42,7 @@ QString SaveJpegWithDialog(QWidget* parent, const QImage& image, const QString& 
   const QString path = actions.chooseFile(parent, userDataFolder, proposedName);
   if (path.isEmpty()) return QString();
   QString error;
-  if (bytes.isEmpty() || !WriteFileBytes(bytes, path, &error)) {
+  if (bytes.isEmpty() || !WriteTextFileAtomically(path, bytes, &error)) {
     if (actions.reportError) actions.reportError(parent, path, bytes.isEmpty() ? QStringLiteral("JPEG encoding failed") : error);
     return QString();
   }
