@@ -154,6 +154,17 @@ PeakRecord PeakOf(const Row& r) {
   return p;
 }
 
+PlaceNameRecord PlaceOf(const Row& r) {
+  PlaceNameRecord p;
+  p.name = r.name;
+  p.reading = r.reading;
+  p.elevation = r.elevation;
+  p.lat = r.lat;
+  p.lon = r.lon;
+  p.kind = r.code;
+  return p;
+}
+
 }  // namespace
 
 QString CsvHeader(CsvList list) {
@@ -251,14 +262,7 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
   } else if (list == CsvList::Places) {
     QVector<PlaceNameRecord> places;
     for (const Row& r : rows) {
-      PlaceNameRecord p;
-      p.name = r.name;
-      p.reading = r.reading;
-      p.elevation = r.elevation;
-      p.lat = r.lat;
-      p.lon = r.lon;
-      p.kind = r.code;
-      places.push_back(p);
+      places.push_back(PlaceOf(r));
     }
     const auto byMesh = GroupByMesh(places, PlaceLine);
     for (auto it = byMesh.begin(); it != byMesh.end(); ++it) {
