@@ -7,7 +7,7 @@ APT_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
-  qt6-webchannel-dev libgl-dev
+  qt6-webchannel-dev libgl-dev qt6-qpa-plugins libqt6webenginecore6-bin
   libexiv2-dev libturbojpeg0-dev libgdal-dev
   fonts-noto-cjk xvfb xauth x11-apps
 )
@@ -27,7 +27,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
 # Leaflet 1.3.0 for the map pages: kept in third_party/node_modules (not committed).
