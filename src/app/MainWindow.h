@@ -70,15 +70,6 @@ class MainWindow : public QWidget {
   // --- the map screen ---
   // Replaces the placeholders WebBrowser1 and Panel4 by the map screen's widgets (reparented into pnlMAP)
   // and lays the window out again. The layout only places and sizes them; it never looks inside.
-  // Wiring, at the end of the constructor:
-  //   auto* column = new MapControlPanel(state_, paths_, pnlMAP_);
-  //   MapPanelHooks hooks;
-  //   hooks.buildAndLoadMapPage = [column] { column->BuildAndLoadMapPage(); };
-  //   hooks.applyPhotoTrackState = [column](bool l, bool p, bool t) { column->ApplyPhotoTrackState(l, p, t); };
-  //   hooks.pickedLatitudeText = [column] { return column->Memo1Text(); };  …
-  //   InstallMapPanel(column->browser(), column, hooks);
-  //   connect(<page loaded>, this, &MainWindow::NotifyMapPageLoaded);
-  //   connect(<zoom or centre changed>, [this](int z, double lat, double lon) { SetMapZoomAndCentre(z, lat, lon); });
   void InstallMapPanel(QWidget* browser, QWidget* panel4, MapPanelHooks hooks);
   QWidget* mapPanel() const { return pnlMAP_; }
   QWidget* browserWidget() const { return WebBrowser1_; }
