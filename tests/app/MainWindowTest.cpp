@@ -16,18 +16,13 @@
 #include "app/MainWindow.h"
 #include "shell/HelpTexts.h"
 #include "shell/ImageBox.h"
+#include "support/TestApplication.h"
 
 using namespace tnb;
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "app_main_window_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
 
 // An installation laid out as <root>/Tenbora/bin with the data folder <root>/Tenbora/TNB_DATA.
 class MainWindowTest : public ::testing::Test {

@@ -10,18 +10,13 @@
 
 #include "output/JpegOutput.h"
 #include "output/SaveJpegDialog.h"
+#include "support/TestApplication.h"
 
 using namespace tnb;
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "output_jpeg_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
 
 QImage TestPicture() {
   QImage image(120, 80, QImage::Format_RGB32);

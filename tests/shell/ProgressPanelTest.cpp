@@ -5,18 +5,13 @@
 #include <thread>
 
 #include "shell/ProgressPanel.h"
+#include "support/TestApplication.h"
 
 using namespace tnb;
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "shell_ui_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using test::App;
 
 bool IsBlue(const QImage& strip, int x) { return strip.pixel(x, 7) == qRgb(0, 0, 255); }
 bool IsWhite(const QImage& strip, int x) { return strip.pixel(x, 7) == qRgb(255, 255, 255); }
