@@ -5,5 +5,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TNB_BUILD_DIR:-$ROOT/build}"
 GEN=()
 command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD/Makefile" ] && GEN=(-G Ninja)
-cmake -S "$ROOT" -B "$BUILD" "${GEN[@]}" -DCMAKE_BUILD_TYPE="${TNB_BUILD_TYPE:-Release}" "$@" >/dev/null
+# ccache, when present, makes rebuilds in fresh clones and worktrees cheap; paths below the
+# parent of the checkout are hashed relative, so two checkouts share their cache entries.
+LAUNCHER=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$ROOT" -B "$BUILD" "${GEN[@]}" "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE="${TNB_BUILD_TYPE:-Release}" "$@" >/dev/null
 cmake --build "$BUILD" --parallel "$(nproc)"
