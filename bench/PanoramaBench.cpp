@@ -8,7 +8,7 @@
 
 #include "geo/GeoPos.h"
 #include "render/PanoramaEngine.h"
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TNB_BUILD_DIR:-$ROOT/build}"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" --target tnb tnb_panorama_bench >/dev/null
+TNB_BUILD_DIR="$BUILD" TNB_BUILD_TYPE=Release TNB_BUILD_TARGETS="tnb tnb_panorama_bench" \
+  "$ROOT/scripts/build.sh" >/dev/null
 DATA="${1:-${TMPDIR:-/tmp}/tnb-bench-demo}"
 if [ ! -d "$DATA/01" ]; then
   echo "building the demo data folder in $DATA"

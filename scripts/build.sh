@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds Tenbora into build/ (Release). Extra arguments go to cmake's configure step.
+# TNB_BUILD_DIR and TNB_BUILD_TYPE choose another folder and build type; TNB_BUILD_TARGETS builds
+# only the named targets.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TNB_BUILD_DIR:-$ROOT/build}"
@@ -13,4 +15,6 @@ if command -v ccache >/dev/null 2>&1; then
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$ROOT" -B "$BUILD" "${GEN[@]}" "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE="${TNB_BUILD_TYPE:-Release}" "$@" >/dev/null
-cmake --build "$BUILD" --parallel "$(nproc)"
+TARGETS=()
+[ -n "${TNB_BUILD_TARGETS:-}" ] && read -r -a TARGETS <<< "--target ${TNB_BUILD_TARGETS}"
+cmake --build "$BUILD" --parallel "$(nproc)" "${TARGETS[@]}"

@@ -11,22 +11,22 @@
 #include <optional>
 #include <vector>
 
-#include "shell/AppPaths.h"
-#include "shell/AppState.h"
+#include "core/AppPaths.h"
+#include "core/AppState.h"
+#include "shell/ViewContent.h"
 
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QKeyEvent;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTimer;
 
 namespace tnb {
 
+class BirdsEyeScreen;
+class CameraControlPanel;
+class CameraScreen;
 class ImageBox;
+class PanoramaScreen;
 class ProgressPanel;
+class ViewScreen;
 
 // What the map screen's widget provides to the window. Every member may be left empty.
 struct MapPanelHooks {
@@ -39,23 +39,11 @@ struct MapPanelHooks {
   std::function<QString()> pickedLongitudeText;
 };
 
-// What the other screens show, as far as the layout depends on it; later work sets it.
-struct ViewContent {
-  bool linkedPhotos = false;     // photos linked to a track exist
-  bool photosListed = false;     // a photo folder list is loaded
-  int trackPoints = 0;           // points of the loaded GPS track
-  bool photoViewerOpen = false;  // the photo viewer window is visible
-  bool trackLoaded() const { return trackPoints > 5; }
-};
-
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kDesignWidth = 1384;
   static constexpr int kDesignHeight = 830;
-  static constexpr int kStripWidth = 9005;        // the panorama strip with its margin
-  static constexpr int kLabelledStripWidth = 9000;
-  static constexpr int kStripHeight = 700;
 
   // Runs the creation steps. When no data folder is found, creation stops there and
   // dataFolderFound() is false: the caller shows the message and ends.
@@ -71,10 +59,10 @@ class MainWindow : public QWidget {
   // Replaces the placeholders WebBrowser1 and Panel4 by the map screen's widgets (reparented into pnlMAP)
   // and lays the window out again. The layout only places and sizes them; it never looks inside.
   void InstallMapPanel(QWidget* browser, QWidget* panel4, MapPanelHooks hooks);
-  QWidget* mapPanel() const { return pnlMAP_; }
-  QWidget* browserWidget() const { return WebBrowser1_; }
-  QWidget* controlColumn() const { return Panel4_; }
-  QWidget* waitingPanel() const { return Panel37_; }
+  QWidget* mapPanel() const { return mapScreen_; }
+  QWidget* browserWidget() const { return mapBrowser_; }
+  QWidget* controlColumn() const { return mapColumn_; }
+  QWidget* waitingPanel() const { return waitingPanel_; }
   QRect browserRect() const;                     // WebBrowser1 in window coordinates
   // The map page reported a zoom level or centre: keeps savedZoom and redraws the rulers.
   void SetMapZoomAndCentre(int zoom, double centreLat, double centreLon);
@@ -98,12 +86,17 @@ class MainWindow : public QWidget {
 
   // --- shared widgets ---
   void ShowProgress(int percent);                // any thread
-  ProgressPanel* progressPanel() const { return Panel6_; }
-  QImage& panoramaStrip() { return panoramaStrip_; }        // 9005 × 700
-  QImage& labelledStrip() { return labelledStrip_; }        // 9000 × 700
-  const QImage& lensPicture() const { return lensPicture_; }
-  double lensFocalLength() const { return lensFocalLength_; }
+  ProgressPanel* progressPanel() const { return progressPanel_; }
+  QImage& panoramaStrip() { return panoramaStrip_; }        // the strip with its margin
+  QImage& labelledStrip() { return labelledStrip_; }        // the labelled copy
+  double lensFocalLength() const;
   void SetLensFocalLength(double focalLength);   // redraws the lens picture control (Image7)
+
+  // --- the view screens ---
+  PanoramaScreen* panoramaScreen() const { return panoramaScreen_; }
+  CameraScreen* cameraScreen() const { return cameraScreen_; }
+  BirdsEyeScreen* birdsEyeScreen() const { return birdsEyeScreen_; }
+  CameraControlPanel* cameraControls() const { return cameraControls_; }
 
   // --- key preview: handlers see every key press of the window before its controls ---
   // A handler returning true consumes the key.
@@ -137,15 +130,9 @@ class MainWindow : public QWidget {
  private:
   void CreateWidgets();
   void CreateMapScreen();
-  void CreatePanoramaScreen();
-  void CreateCameraScreen();
-  void CreateBirdsEyeScreen();
-  void FillOptionLists();
-  void SetHelpTexts();
+  void InstallMapColumn();
   void LayoutMapMode();
   void LayoutPanoramaMode();
-  void LayoutCameraMode();
-  void LayoutBirdsEyeMode();
 
   AppState state_;
   AppPaths paths_;
@@ -156,83 +143,35 @@ class MainWindow : public QWidget {
   MapPanelHooks mapHooks_;
   double mapCentreLat_ = 0, mapCentreLon_ = 0;
   int mapZoomShown_ = 12;                        // the zoom the map page shows (the rulers' scale)
-  double lensFocalLength_ = 100;
-  QImage panoramaStrip_, labelledStrip_, lensPicture_;
+  QImage panoramaStrip_, labelledStrip_;
   std::vector<std::function<bool(QKeyEvent*)>> keyHandlers_;
   std::function<void(const QStringList&)> dropHandler_;
   const QKeyEvent* lastPreviewedKey_ = nullptr;  // compared, never dereferenced
   QPointer<QWidget> lastPreviewedWidget_;
 
  public:
-  // Controls, named as the screens name them (object names are the same).
-  // Map screen
-  QWidget* pnlMAP_ = nullptr;
-  QWidget* WebBrowser1_ = nullptr;
-  QWidget* Panel4_ = nullptr;
-  QWidget* Panel10_ = nullptr;
-  ImageBox* Image12_ = nullptr;
-  QWidget* Panel15_ = nullptr;
-  ImageBox* Image13_ = nullptr;
-  std::array<QFrame*, 4> crossBars_{};   // panel11 (left), panel12 (right), panel13 (upper), panel14 (lower)
-  QWidget* pnlGPSbar_ = nullptr;
-  ImageBox* Image16_ = nullptr;
-  QWidget* Panel20_ = nullptr;
-  QWidget* Panel23_ = nullptr;
+  // The map screen's frame (object names as the screens name them).
+  QWidget* mapScreen_ = nullptr;                // pnlMAP
+  QWidget* mapBrowser_ = nullptr;               // WebBrowser1
+  QWidget* mapColumn_ = nullptr;                // Panel4
+  QWidget* leftRulerPanel_ = nullptr;           // Panel10
+  ImageBox* leftRuler_ = nullptr;               // Image12
+  QWidget* bottomRulerPanel_ = nullptr;         // Panel15
+  ImageBox* bottomRuler_ = nullptr;             // Image13
+  std::array<QFrame*, 4> crossBars_{};          // panel11 (left), panel12 (right), panel13 (upper), panel14 (lower)
+  QWidget* gpsBar_ = nullptr;                   // pnlGPSbar
+  ImageBox* gpsBarPicture_ = nullptr;           // Image16
+  QWidget* trackProfilePanel_ = nullptr;        // Panel20
+  QWidget* trackMapPanel_ = nullptr;            // Panel23
   QLabel* mapHint_ = nullptr;
-  QLabel* Panel37_ = nullptr;
-  ProgressPanel* Panel6_ = nullptr;
-  // Panorama screen
-  QWidget* pnlPAN_ = nullptr;
-  ImageBox* Image1_ = nullptr;
-  QWidget* Panel7_ = nullptr;
-  QLabel* titleLabel_ = nullptr;
-  QWidget* northIndicator_ = nullptr;
-  QLabel* infoLabel_ = nullptr;
-  QWidget* Panel1_ = nullptr;            // zoom-up help panel
-  QPlainTextEdit* Memo4_ = nullptr;
-  QPlainTextEdit* Memo5_ = nullptr;      // sun and moon hint
-  QPlainTextEdit* Memo7_ = nullptr;
-  ImageBox* Image9_ = nullptr;           // camera mark
-  QPushButton* Button40_ = nullptr;      // landmark
-  QCheckBox* CheckBox3_ = nullptr;       // 雲海
-  QComboBox* ComboBox2_ = nullptr;       // panorama sea-of-clouds altitude
-  QCheckBox* CheckBox5_ = nullptr;       // short HINT
-  QCheckBox* CheckBox6_ = nullptr;       // 太陽・月　データ表示
-  QCheckBox* CheckBox14_ = nullptr;      // 太陽・月の暦
-  QCheckBox* CheckBox7_ = nullptr;       // 写真表示 (panorama)
-  QWidget* pnlSunMoonDaily_ = nullptr;   // daily sun and moon panel
-  QWidget* pnlMoonAge_ = nullptr;
-  QWidget* pnlMoonPath_ = nullptr;
-  QWidget* pnlSunPath_ = nullptr;
-  QWidget* lstSunMoon_ = nullptr;        // the sun-and-moon lists
-  QPushButton* Button25_ = nullptr;      // 日の出
-  QPushButton* Button19_ = nullptr;      // 日の入
-  QPushButton* Button26_ = nullptr;      // 月の出
-  QPushButton* Button20_ = nullptr;      // 月の入
-  QPushButton* photoReleaseButton_ = nullptr;  // 写真解放
-  // Camera screen
-  QWidget* pnlCAM_ = nullptr;
-  ImageBox* Image4_ = nullptr;
-  QWidget* panel17_ = nullptr;
-  QWidget* pnlCAMctrl_ = nullptr;
-  ImageBox* Image7_ = nullptr;           // lens slider
-  QLineEdit* Edit11_ = nullptr;          // focal length
-  QCheckBox* CheckBox8_ = nullptr;       // 上空
-  QComboBox* ComboBox1_ = nullptr;       // zoom-up altitude
-  QCheckBox* CheckBox4_ = nullptr;       // 雲海 (camera)
-  QComboBox* ComboBox3_ = nullptr;       // zoom-up sea-of-clouds altitude
-  QComboBox* ComboBox4_ = nullptr;       // pen width
-  QLabel* Label28_ = nullptr;
-  QPushButton* Button32_ = nullptr;      // 画像を保存
-  QCheckBox* CheckBox10_ = nullptr;      // 写真表示 (camera)
-  QPlainTextEdit* Memo12_ = nullptr;
-  // Bird's-eye screen
-  QWidget* pnlBIRDS_ = nullptr;
-  ImageBox* Image27_ = nullptr;
-  QWidget* Panel39_ = nullptr;
-  QWidget* Panel42_ = nullptr;
-  QPlainTextEdit* Memo29_ = nullptr;
-  QCheckBox* birdsPhotoCheck_ = nullptr; // 写真表示 (bird's-eye)
+  QLabel* tileNotice_ = nullptr;                // shown while map tiles cannot be fetched
+  QLabel* waitingPanel_ = nullptr;              // Panel37
+  ProgressPanel* progressPanel_ = nullptr;      // Panel6
+  // The view screens and the zoom-up drawing conditions that float over the panorama and camera screens.
+  PanoramaScreen* panoramaScreen_ = nullptr;    // pnlPAN
+  CameraScreen* cameraScreen_ = nullptr;        // pnlCAM
+  BirdsEyeScreen* birdsEyeScreen_ = nullptr;    // pnlBIRDS
+  CameraControlPanel* cameraControls_ = nullptr;  // pnlCAMctrl
 };
 
 }  // namespace tnb

@@ -64,8 +64,11 @@ int main(int argc, char* argv[]) {
   tnb::MainWindow window(QApplication::applicationDirPath());
   if (!window.dataFolderFound()) {
     splash.close();
+    // The message names the folders that were looked at, so that a user can put the data there.
     QMessageBox::information(nullptr, QString::fromUtf8("メッセージ"),
-                             QString::fromUtf8("データがないので終了します。"), QMessageBox::Ok);
+                             QString::fromUtf8("データがないので終了します。") + "\n\n" +
+                                 tnb::DataFolderCandidates(QApplication::applicationDirPath()).join("\n"),
+                             QMessageBox::Ok);
     return 0;
   }
   QObject::connect(&window, &tnb::MainWindow::firstPageLoaded, &splash, &QWidget::close);

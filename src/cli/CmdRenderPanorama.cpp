@@ -1,9 +1,9 @@
-// tnb render panorama: draws the 360° panorama from a point and writes it as a JPEG.
+// tnb render panorama: draws the 360° panorama from a point and writes it as a JPEG or PNG.
 #include <QElapsedTimer>
-#include <QImageWriter>
 #include <QPainter>
 
 #include "cli/CmdRenderOptions.h"
+#include "output/JpegOutput.h"
 #include "render/CanvasDraw.h"
 
 namespace tnb::cli {
@@ -15,6 +15,8 @@ int RunRenderPanorama(const QStringList& argv) {
   args.allowOnly(allowed);
   RejectPositional(args);
   const QString out = args.required("out");
+  if (PictureFormatOf(out) == PictureFormat::Unknown)
+    throw CliError("--out must name a .jpg, .jpeg or .png file");
   std::optional<double> view = args.optionalNumber("view");
   int width = IntInRange(args, "width", 100, kLabelledWidth, 1500);
   if (args.has("width") && !view) throw CliError("--width needs --view AZIMUTH");
@@ -37,9 +39,8 @@ int RunRenderPanorama(const QStringList& argv) {
     DrawOpaqueText(p, (picture.width() - w) / 2, picture.height() - 50 - LabelTextHeight(f), text, f, Qt::black,
                    Qt::white);
   }
-  QImageWriter writer(out, "jpeg");
-  writer.setQuality(90);
-  if (!writer.write(picture)) throw CliError(("cannot write " + out + ": " + writer.errorString()).toStdString());
+  if (QString error; !WritePicture(picture, out, &error))
+    throw CliError(("cannot write " + out + ": " + error).toStdString());
 
   int summits = 0;
   for (const auto& c : engine.Candidates())

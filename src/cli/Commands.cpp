@@ -18,18 +18,37 @@ int RunVisible(const QStringList& args);
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      {"data build", "data folder: --out DIR [--demo] [--leaflet DIR]", CmdDataBuild},
-      {"data import-dem", "elevation tiles from rasters: --out DIR [--bbox S,W,N,E] [--land-mask R] [--land-cover R] RASTER…", CmdDataImportDem},
-      {"data import-gsi-tiles", "elevation tiles from GSI tiles: --out DIR --bbox S,W,N,E [--zoom Z] [--url TEMPLATE] [--land-mask R]", CmdDataImportGsiTiles},
-      {"data import-summits", "summit CSV (name,reading,prefecture,elevation,lat,lon,class): --out DIR CSV", CmdDataImportSummits},
-      {"data import-places", "place CSV (name,reading,elevation,lat,lon,kind): --out DIR CSV", CmdDataImportPlaces},
-      {"data import-municipalities", "municipality CSV (name,reading,prefecture,elevation,lat,lon): --out DIR CSV", CmdDataImportMunicipalities},
-      {"mesh", "mesh codes of a position: --lat --lon [--datum wgs84|tokyo] [--json]", RunMesh},
-      {"datum", "datum shift: --lat --lon --to tokyo|wgs84 [--json]", RunDatum},
-      {"sightline", "azimuth, distance, elevation angle: --from-lat --from-lon [--eye M] --to-lat --to-lon [--height M] [--json]", RunSightline},
-      {"elevation", "point elevation: --lat --lon [--online] [--timeout-ms MS] [--data DIR] [--json]", RunElevation},
-      {"render panorama", "360° panorama JPEG: --lat --lon [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] [--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--title T] [--seed N] [--view AZ --width W] --out FILE.jpg", RunRenderPanorama},
-      {"visible", "visible summits and places of a panorama: --lat --lon [--elev M] [--json]", RunVisible},
+      {"data build", "writes a complete data folder (demo terrain and names with --demo)",
+       "--out DIR [--demo] [--leaflet DIR]", CmdDataBuild},
+      {"data import-dem", "elevation tiles from rasters GDAL reads (SRTM .hgt, GeoTIFF …)",
+       "--out DIR [--bbox S,W,N,E] [--land-mask RASTER] [--land-cover RASTER] RASTER…", CmdDataImportDem},
+      {"data import-gsi-tiles", "elevation tiles from GSI elevation tiles (text or PNG)",
+       "--out DIR --bbox S,W,N,E [--zoom Z] [--url TEMPLATE] [--land-mask RASTER] [--land-cover RASTER] "
+       "[--timeout-ms MS]",
+       CmdDataImportGsiTiles},
+      {"data import-summits", "summit CSV: name,reading,prefecture,elevation,lat,lon,class", "--out DIR CSV",
+       CmdDataImportSummits},
+      {"data import-places", "place CSV: name,reading,elevation,lat,lon,kind", "--out DIR CSV", CmdDataImportPlaces},
+      {"data import-municipalities", "municipality CSV: name,reading,prefecture,elevation,lat,lon", "--out DIR CSV",
+       CmdDataImportMunicipalities},
+      {"mesh", "first- and second-level mesh codes of a position", "--lat L --lon L [--datum wgs84|tokyo] [--json]",
+       RunMesh},
+      {"datum", "shifts a position between WGS84 and the Tokyo datum", "--lat L --lon L --to tokyo|wgs84 [--json]",
+       RunDatum},
+      {"sightline", "azimuth, distance and elevation angle from one point to another",
+       "--from-lat L --from-lon L [--eye M] --to-lat L --to-lon L [--height M] [--json]", RunSightline},
+      {"elevation", "point elevation and the source that answered",
+       "--lat L --lon L [--online] [--timeout-ms MS] [--data DIR] [--json]", RunElevation},
+      {"render panorama", "draws the 360° panorama from a point into a JPEG or PNG picture",
+       "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
+       "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
+       "[--seed N] [--title T] [--view AZ [--width W]] [--data DIR] [--json] --out FILE.jpg|FILE.png",
+       RunRenderPanorama},
+      {"visible", "the summits and places a panorama from a point shows",
+       "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
+       "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
+       "[--seed N] [--data DIR] [--json]",
+       RunVisible},
   };
   return commands;
 }

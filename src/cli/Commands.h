@@ -9,7 +9,8 @@ namespace tnb::cli {
 
 struct Command {
   const char* name;     // "mesh", "data build" (several words allowed)
-  const char* summary;  // one line for "tnb --help"
+  const char* summary;  // what it does, one line for "tnb --help"
+  const char* options;  // every option it takes, for "tnb --help" and "tnb <command> --help"
   std::function<int(const QStringList& args)> run;
 };
 

@@ -12,7 +12,10 @@ AppPaths ResolveDataPaths(const CliArgs& args) {
     return AppPaths::ForDataFolder(*given, programFolder);
   }
   auto found = FindDataFolder(programFolder);
-  if (!found) throw CliError("no data folder (TNB_DATA) found; give --data DIR");
+  if (!found)
+    throw CliError(("no data folder (TNB_DATA) found at " + DataFolderCandidates(programFolder).join(" or ") +
+                    "; give --data DIR")
+                       .toStdString());
   return AppPaths::ForDataFolder(*found, programFolder);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The data folder of a tnb command: "--data DIR", else found beside the program like Tenbora's.
 #include "cli/CliArgs.h"
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 
 namespace tnb::cli {
 

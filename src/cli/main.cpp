@@ -30,9 +30,18 @@ int LeadingDataWords(const QStringList& args) {
 }
 
 void PrintUsage() {
-  std::fprintf(stdout, "usage: tnb [--data DIR] <command> [options]\n\ncommands:\n");
+  std::fprintf(stdout, "usage: tnb [--data DIR] <command> [options]   (tnb <command> --help for one command)\n\n");
+  std::fprintf(stdout, "commands:\n");
   for (const auto& c : tnb::cli::AllCommands())
-    std::fprintf(stdout, "  %-22s %s\n", c.name, c.summary);
+    std::fprintf(stdout, "  %s: %s\n      %s\n", c.name, c.summary, c.options);
+}
+
+void PrintCommandUsage(const tnb::cli::Command& c) {
+  std::fprintf(stdout, "usage: tnb %s %s\n%s\n", c.name, c.options, c.summary);
+}
+
+bool AsksForHelp(const QStringList& args) {
+  return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
 }
 
 }  // namespace
@@ -48,13 +57,13 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(QuietRuntimeFolderWarning);
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
-  if (args.isEmpty() || args[0] == "--help" || args[0] == "-h") {
-    PrintUsage();
-    return args.isEmpty() ? 2 : 0;
-  }
-  // Longest command name that matches the leading words.
   // "--data DIR" may stand before the command; commands read it from their own arguments.
   const int dataWords = LeadingDataWords(args);
+  if (args.size() == dataWords || args[dataWords] == "--help" || args[dataWords] == "-h") {
+    PrintUsage();
+    return args.size() == dataWords ? 2 : 0;
+  }
+  // Longest command name that matches the leading words.
   const tnb::cli::Command* best = nullptr;
   int bestWords = 0;
   for (const auto& c : tnb::cli::AllCommands()) {
@@ -74,6 +83,10 @@ int main(int argc, char** argv) {
   // Hand the command its arguments with the command words removed (a leading --data kept).
   QStringList rest = args.mid(0, dataWords);
   rest << args.mid(dataWords + bestWords);
+  if (AsksForHelp(rest)) {
+    PrintCommandUsage(*best);
+    return 0;
+  }
   try {
     return best->run(rest);
   } catch (const tnb::cli::CliError& e) {

@@ -8,6 +8,8 @@
 
 #include "databuild/Prng.h"
 #include "databuild/TileWriter.h"
+#include "geo/DemStore.h"
+#include "geo/PlaceData.h"
 
 namespace tnb::databuild {
 
@@ -100,7 +102,8 @@ std::vector<Summit> FindSummits(const DemoGrid& g) {
     for (int c = 0; c < cols - 2; ++c) {
       const size_t i = static_cast<size_t>(r) * cols + c;
       const int e = g.elevation[i];
-      if (e >= 150 && e == mx[i] && e + mn[i] >= 150 && g.digit[i] != 9 && g.digit[i] != 6) cand.push_back({r, c, e});
+      const bool water = g.digit[i] == kLandClassSea || g.digit[i] == kLandClassInlandWater;
+      if (e >= 150 && e == mx[i] && e + mn[i] >= 150 && !water) cand.push_back({r, c, e});
     }
   std::stable_sort(cand.begin(), cand.end(), [](const Summit& a, const Summit& b) { return a.elev > b.elev; });
   // Spacing check through buckets of about 3 km.
@@ -238,7 +241,7 @@ DemoNames GenerateDemoNames(const DemoGrid& g) {
       const int r = rng.below(innerRows), c = rng.below(innerCols);
       const int d = g.cls(r, c);
       const int e = g.elev(r, c);
-      if (d == 9 || d == 6) continue;
+      if (d == kLandClassSea || d == kLandClassInlandWater) continue;
       if (e < k.minElev || e > k.maxElev) continue;
       if (k.needDigit >= 0 && d != k.needDigit) continue;
       if (Slope(g, r, c) > k.maxSlope) continue;
@@ -271,9 +274,9 @@ DemoNames GenerateDemoNames(const DemoGrid& g) {
     return r;
   };
   for (const auto& pl : out.places) {
-    if (pl.kind == 80 || pl.kind == 81 || pl.kind == 22 || pl.kind == 26)
+    if (pl.kind == 80 || pl.kind == 81 || pl.kind == kKindRedTriangle22 || pl.kind == kKindRedTriangle26)
       out.nearPoints.push_back(pointFrom(pl, pl.kind));
-    if (pl.kind == 94 || pl.kind == 95 || pl.kind == 25)
+    if (pl.kind == 94 || pl.kind == 95 || pl.kind == kKindWhiteSpire)
       out.farPoints.push_back(pointFrom(pl, pl.kind));
   }
 

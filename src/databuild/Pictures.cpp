@@ -20,8 +20,8 @@ constexpr double kSynodicMonth = 29.530589;
 
 QColor Mix(const QColor& a, const QColor& b, double t) {
   t = std::clamp(t, 0.0, 1.0);
-  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                          a.blueF() + (b.blueF() - a.blueF()) * t);
+  auto mix = [t](float x, float y) { return static_cast<float>(x + (y - x) * t); };
+  return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()));
 }
 
 // One soft cloud: a cluster of blurred puffs, flattened towards the horizon.
@@ -168,7 +168,8 @@ QImage MoonSheet() {
                 if (d < 1.0) shade -= m.depth * (1.0 - d * d);
               }
               shade *= 0.85 + 0.15 * std::sqrt(1.0 - rr);  // limb darkening
-              c = QColor::fromRgbF(lit.redF() * shade, lit.greenF() * shade, lit.blueF() * shade);
+              const auto shaded = [shade](float channel) { return static_cast<float>(channel * shade); };
+              c = QColor::fromRgbF(shaded(lit.redF()), shaded(lit.greenF()), shaded(lit.blueF()));
             }
             r += c.redF();
             gch += c.greenF();

@@ -190,7 +190,7 @@ bool DemStore::LoadTileGrid(const QString& path, int step, DemTile& tile) const 
     for (int i = 1; i <= n; ++i)
       for (int j = 1; j <= n; ++j) {
         tile.e(i, j) = 0;
-        tile.a(i, j) = 9;
+        tile.a(i, j) = kLandClassSea;
       }
     return false;
   }

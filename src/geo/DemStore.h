@@ -13,6 +13,10 @@ inline constexpr int kTileRowValues = 202;   // values per file row
 inline constexpr int kTileMinRows = 201;     // rows a complete file must hold
 inline constexpr int kMissingElevation = -1999;
 
+// Land classes (the last digit of a stored value) that the drawing code tells apart by number.
+inline constexpr int kLandClassInlandWater = 6;
+inline constexpr int kLandClassSea = 9;
+
 // One stored value ↔ elevation and land-class digit: w = 10·(e − 1500) + d.
 struct DecodedPost {
   int elevation;  // metres

@@ -7,6 +7,8 @@ namespace tnb {
 
 // trunc: toward zero.
 inline long long TruncToInt(double x) { return static_cast<long long>(std::trunc(x)); }
+// trunc to an int, for picture coordinates and other values well within its range.
+inline int Trunc(double x) { return static_cast<int>(TruncToInt(x)); }
 
 // round: to nearest, halves to even (banker's rounding).
 inline long long RoundHalfEven(double x) {

@@ -6,6 +6,15 @@
 
 namespace tnb {
 
+// Point kinds that the drawing code tells apart by number (summits are classes 1-9, places 10-99).
+enum PointKind : int {
+  kKindGreyBlock = 20,      // drawn on the terrain as a grey block
+  kKindRedTriangle22 = 22,  // drawn as a red triangle
+  kKindWhiteSpire = 25,     // drawn as a white spire
+  kKindRedTriangle26 = 26,  // drawn as a red triangle, like 22
+  kKindLandmark = 500,      // the user's landmark
+};
+
 // One summit (summit files *.033, 1308.033; also the point lists 03.03 and 150.03).
 struct PeakRecord {
   QString name;

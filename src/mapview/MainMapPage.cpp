@@ -48,38 +48,46 @@ long long WholeMinutesBetween(double a, double b) {
   return ms / 60000;
 }
 
-}  // namespace
+struct InitialView {
+  QString lat, lon, zoom;
+};
 
-MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& paths,
-                                     const ServiceSettings& services, const MapPageContent& content,
-                                     MapState& map) {
-  MainMapPageResult r;
-  QStringList& out = r.lines;
-
-  // Initial view.
-  QString cLat, cLon;
-  if (map.summitMarkersOn) {
-    cLat = Num(map.centreLat);
-    cLon = Num(map.centreLon);
+// Where the page opens. A page shown before reopens where the user left it; a first page opens at the
+// start position (or at the map centre while the summit markers are on). A loaded track opens at its
+// first point and a landmark at the landmark.
+InitialView ChooseInitialView(const AppState& state, const MapPageContent& content, const MapState& before,
+                              MapState& after) {
+  InitialView v;
+  const bool shownBefore = before.pageZoom > 0;
+  if (shownBefore || before.summitMarkersOn) {
+    v.lat = Num(before.centreLat);
+    v.lon = Num(before.centreLon);
   } else {
-    cLat = Num(state.mapLat);
-    cLon = Num(state.mapLon);
-    map.centreLat = state.mapLat;
-    map.centreLon = state.mapLon;
+    v.lat = Num(state.mapLat);
+    v.lon = Num(state.mapLon);
+    after.centreLat = state.mapLat;
+    after.centreLon = state.mapLon;
   }
-  const QString zoom = QString::number(static_cast<int>(state.mapZoom));
-  map.pageZoom = state.mapZoom;
+  after.pageZoom = shownBefore ? before.pageZoom : state.mapZoom;
+  v.zoom = QString::number(after.pageZoom);
   const auto& track = content.track;
-  const int n = static_cast<int>(track.size());
-  if (n >= 6) {
-    cLat = NumF(track[0].lat);
-    cLon = NumF(track[0].lon);
+  if (track.size() >= 6) {
+    v.lat = NumF(track[0].lat);
+    v.lon = NumF(track[0].lon);
   }
   if (state.landmark.wgsLat > 20) {
-    cLat = NumF(state.landmark.wgsLat);
-    cLon = NumF(state.landmark.wgsLon);
+    v.lat = NumF(state.landmark.wgsLat);
+    v.lon = NumF(state.landmark.wgsLon);
   }
+  return v;
+}
 
+// The page head up to the camera and position markers: Leaflet, the initial view, the tile layers
+// and the map's event handlers.
+void AppendPageHead(QStringList& out, const ServiceSettings& services, const InitialView& view, bool outsideJapan) {
+  const QString& cLat = view.lat;
+  const QString& cLon = view.lon;
+  const QString& zoom = view.zoom;
   out << QStringLiteral("<!DOCTYPE html>")
       << QStringLiteral("<html> ")
       << QStringLiteral("<head> ")
@@ -103,7 +111,7 @@ MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& path
              .arg(JsStringText(services.gsiHillshade))
       << QStringLiteral("      var baseMaps = {\"地理院地図標準地図\": gsi_std, \"地理院オルソ画像\": gsi_ort,  \"オープンストリートマップ\": osm};")
       << QStringLiteral("      L.control.layers(baseMaps).addTo(map);")
-      << (state.outsideJapan != 0 ? QStringLiteral("      osm.addTo(map);") : QStringLiteral("      gsi_std.addTo(map);"))
+      << (outsideJapan ? QStringLiteral("      osm.addTo(map);") : QStringLiteral("      gsi_std.addTo(map);"))
       << QStringLiteral("      var overlayMaps = {         \"陰影起伏図\": gsirehillshademap       };")
       << QStringLiteral(" ")
       << QStringLiteral("      map.on('click',   onMapClick);")
@@ -113,9 +121,12 @@ MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& path
       << QStringLiteral("      redicon = L.icon({iconUrl: 'ya/redicon.png',iconSize:[32,49],iconAnchor:[16,50]});")
       << QStringLiteral("      Marker_CAM=L.marker([10,10],{icon:camicon,zIndexOffset: 200}).addTo(map);")
       << QStringLiteral("      Marker_POS=L.marker([10,10],{icon:redicon,zIndexOffset: 200}).addTo(map);");
+}
 
-  // Photo markers.
-  map.drawnPhotoCount = 0;
+// The photo markers (linked photos, else the listed folder's photos with a position); returns how
+// many were drawn.
+int AppendPhotoMarkers(QStringList& out, const MapPageContent& content) {
+  int drawn = 0;
   const QString markerTail = QStringLiteral(
       "').addTo(map).on('mouseover', openPopup).on('mouseout', closePopup).on('click',function(){ document.getElementById(\"pnum\").value =\"%1\"});");
   auto imageTag = [&](const QString& fileName) {
@@ -128,7 +139,7 @@ MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& path
       const LinkedPhotoEntry& p = content.linkedPhotos[k - 1];
       const QString lat = NumF(p.lat), lon = NumF(p.lon);
       if (lat.size() <= 7 || lon.size() <= 7) continue;
-      ++map.drawnPhotoCount;
+      ++drawn;
       out << QStringLiteral("       L.marker([%1,%2]).bindPopup('( %3 / %4 )<br>%5 <br>")
                      .arg(lat, lon, QString::number(k), QString::number(count),
                           JsStringText(HtmlText(FormatPageDateTime(p.shotTime)))) +
@@ -143,15 +154,18 @@ MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& path
       // Positions come from the photo files: only plain numbers reach the script.
       if (exif.lat.size() <= 7 || exif.lon.size() <= 7) continue;
       if (!IsPlainNumber(exif.lat) || !IsPlainNumber(exif.lon)) continue;
-      ++map.drawnPhotoCount;
+      ++drawn;
       out << QStringLiteral("       L.marker([%1,%2]).bindPopup('( %3 / %4 )<br>%5<br>%6 <br>")
                      .arg(exif.lat, exif.lon, QString::number(k), QString::number(count),
                           JsStringText(HtmlText(exif.dateTime)), JsStringText(HtmlText(file))) +
                  imageTag(file) + markerTail.arg(k);
     }
   }
+  return drawn;
+}
 
-  // Region outline when the central elevation tile is missing.
+// The region outline, drawn when the central elevation tile is missing.
+void AppendRegionOutline(QStringList& out, const AppPaths& paths) {
   if (!QFileInfo::exists(paths.tileFolder + QStringLiteral("584000.bh2"))) {
     out << QStringLiteral("    L.polyline([") << QStringLiteral("      [33.3,137],")
         << QStringLiteral("      [37.3,137],") << QStringLiteral("      [37.3,141],")
@@ -159,85 +173,92 @@ MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& path
         << QStringLiteral("    ],{color: 'red', weight: 10, opacity: 1}).addTo(map);")
         << QStringLiteral(" ");
   }
+}
 
-  // Famous summits.
-  if (map.summitMarkersOn) {
-    QStringList list;
-    if (!ReadDataLines(paths.famousSummits, list, r.error)) {
-      r.ok = false;
-      return r;
-    }
-    out << QStringLiteral("     icon100 = L.icon({iconUrl: 'ya/100mzn.png',iconSize:[33,45],iconAnchor:[16,0]});")
-        << QStringLiteral("     icon200 = L.icon({iconUrl: 'ya/200mzn.png',iconSize:[33,45],iconAnchor:[16,0]});")
-        << QStringLiteral("     icon300 = L.icon({iconUrl: 'ya/300mzn.png',iconSize:[33,45],iconAnchor:[16,0]});")
-        << QStringLiteral("     icons=   L.icon({iconUrl: 'ya/1003zan.png',iconSize:[26,35],iconAnchor:[13,35]});")
-        << QString();
-    int m = 0;
-    for (const QString& line : list) {
-      ++m;
-      const SplitFields f = FieldSplitter(line);
-      const int cls = f.at(5).toInt();
-      const QString icon = cls == 1 ? QStringLiteral("icon100")
-                           : cls == 2 ? QStringLiteral("icon200")
-                           : cls == 3 ? QStringLiteral("icon300")
-                                      : QStringLiteral("icons");
-      // The position is copied unchanged when it is a number; anything else cannot reach the script.
-      const QString lat = IsPlainNumber(f.at(3)) ? f.at(3) : QStringLiteral("0");
-      const QString lon = IsPlainNumber(f.at(4)) ? f.at(4) : QStringLiteral("0");
-      out << QStringLiteral("     var  marker_%1=L.marker([%2,%3],{icon:%4,title:'%5  (%6 m)'}).addTo(map);")
-                 .arg(QString::number(m), lat, lon, icon, JsStringText(f.at(1)), JsStringText(f.at(2)));
-    }
-    out << QString();
+// The famous summits of 1230.03 with their class icons. False (and why) when the list cannot be read.
+bool AppendFamousSummits(QStringList& out, const AppPaths& paths, QString& error) {
+  QStringList list;
+  if (!ReadDataLines(paths.famousSummits, list, error)) return false;
+  out << QStringLiteral("     icon100 = L.icon({iconUrl: 'ya/100mzn.png',iconSize:[33,45],iconAnchor:[16,0]});")
+      << QStringLiteral("     icon200 = L.icon({iconUrl: 'ya/200mzn.png',iconSize:[33,45],iconAnchor:[16,0]});")
+      << QStringLiteral("     icon300 = L.icon({iconUrl: 'ya/300mzn.png',iconSize:[33,45],iconAnchor:[16,0]});")
+      << QStringLiteral("     icons=   L.icon({iconUrl: 'ya/1003zan.png',iconSize:[26,35],iconAnchor:[13,35]});")
+      << QString();
+  int m = 0;
+  for (const QString& line : list) {
+    ++m;
+    const SplitFields f = FieldSplitter(line);
+    const int cls = f.at(5).toInt();
+    const QString icon = cls == 1 ? QStringLiteral("icon100")
+                         : cls == 2 ? QStringLiteral("icon200")
+                         : cls == 3 ? QStringLiteral("icon300")
+                                    : QStringLiteral("icons");
+    // The position is copied unchanged when it is a number; anything else cannot reach the script.
+    const QString lat = IsPlainNumber(f.at(3)) ? f.at(3) : QStringLiteral("0");
+    const QString lon = IsPlainNumber(f.at(4)) ? f.at(4) : QStringLiteral("0");
+    out << QStringLiteral("     var  marker_%1=L.marker([%2,%3],{icon:%4,title:'%5  (%6 m)'}).addTo(map);")
+               .arg(QString::number(m), lat, lon, icon, JsStringText(f.at(1)), JsStringText(f.at(2)));
   }
-
-  // GPS track.
-  r.trackDistanceTexts = QStringList();
-  if (n > 10) {
-    for (int i = 0; i < n; ++i) r.trackDistanceTexts << QString();
-    auto cut9 = [](float v) { return NumF(v).left(9); };
-    auto cut10 = [](float v) { return NumF(v).left(10); };
-    out << QStringLiteral("    L.polyline([");
-    for (int i = 2; i <= n; ++i) {
-      QString line = QStringLiteral("      [%1,%2]").arg(cut9(track[i - 1].lat), cut10(track[i - 1].lon));
-      if (i < n) line += QLatin1Char(',');
-      out << line;
-    }
-    out << QStringLiteral("    ],{color: 'blue', weight: 5, opacity: 1}).addTo(map);") << QStringLiteral(" ");
-    for (int d = 0; d <= 350; d += 10) out << ArrowIconsLine(d);
-    out << QStringLiteral("  ");
-    float cumulative = 0;
-    int markers = 0;
-    double lastMarked = track[0].timeUtc;
-    for (int i = 2; i <= n; ++i) {
-      const int j = (i + 10 > n) ? i : i + 10;
-      const MapTrackPoint& a = track[i - 2];
-      const MapTrackPoint& b = track[i - 1];
-      const MapTrackPoint& ahead = track[j - 1];
-      const float bearing = SightLine(a.lat, a.lon, 0, ahead.lat, ahead.lon, 0).azimuth;
-      const float leg = SightLine(a.lat, a.lon, 0, b.lat, b.lon, 0).distance;
-      cumulative += leg;
-      const QString distText = Num(0.1 * static_cast<double>(RoundHalfEven(10.0 * static_cast<double>(cumulative))));
-      r.trackDistanceTexts[i - 1] = distText;
-      int arrow = static_cast<int>(std::trunc((static_cast<double>(bearing) + 5.0) / 10.0)) * 10;
-      if (arrow == 360) arrow = 0;
-      if (WholeMinutesBetween(b.timeUtc, lastMarked) >= 2) {
-        ++markers;
-        out << QStringLiteral("  var  marker%1=L.marker([%2,%3],{icon:icon%4,title:'%5  %6 Km'}).addTo(map);")
-                   .arg(QString::number(markers), cut9(b.lat), cut10(b.lon), QString::number(arrow),
-                        FormatPageDateTime(b.timeUtc + 0.375), distText);
-        lastMarked = b.timeUtc;
-      }
-    }
-    out << QStringLiteral(" ");
-  }
-
   out << QString();
-  if (state.landmark.wgsLat > 20 && state.landmark.wgsLat < 75) {
+  return true;
+}
+
+// The GPS track: the line, the arrow icons and a time marker every two minutes or more; returns the
+// cumulative distance text of every point (empty for tracks of ten points or fewer).
+QStringList AppendTrack(QStringList& out, const QVector<MapTrackPoint>& track) {
+  const int n = static_cast<int>(track.size());
+  QStringList distances;
+  if (n <= 10) return distances;
+  for (int i = 0; i < n; ++i) distances << QString();
+  auto cut9 = [](float v) { return NumF(v).left(9); };
+  auto cut10 = [](float v) { return NumF(v).left(10); };
+  out << QStringLiteral("    L.polyline([");
+  for (int i = 2; i <= n; ++i) {
+    QString line = QStringLiteral("      [%1,%2]").arg(cut9(track[i - 1].lat), cut10(track[i - 1].lon));
+    if (i < n) line += QLatin1Char(',');
+    out << line;
+  }
+  out << QStringLiteral("    ],{color: 'blue', weight: 5, opacity: 1}).addTo(map);") << QStringLiteral(" ");
+  for (int d = 0; d <= 350; d += 10) out << ArrowIconsLine(d);
+  out << QStringLiteral("  ");
+  float cumulative = 0;
+  int markers = 0;
+  double lastMarked = track[0].timeUtc;
+  for (int i = 2; i <= n; ++i) {
+    const int j = (i + 10 > n) ? i : i + 10;
+    const MapTrackPoint& a = track[i - 2];
+    const MapTrackPoint& b = track[i - 1];
+    const MapTrackPoint& ahead = track[j - 1];
+    const float bearing = SightLine(a.lat, a.lon, 0, ahead.lat, ahead.lon, 0).azimuth;
+    const float leg = SightLine(a.lat, a.lon, 0, b.lat, b.lon, 0).distance;
+    cumulative += leg;
+    const QString distText = Num(0.1 * static_cast<double>(RoundHalfEven(10.0 * static_cast<double>(cumulative))));
+    distances[i - 1] = distText;
+    int arrow = static_cast<int>(std::trunc((static_cast<double>(bearing) + 5.0) / 10.0)) * 10;
+    if (arrow == 360) arrow = 0;
+    if (WholeMinutesBetween(b.timeUtc, lastMarked) >= 2) {
+      ++markers;
+      out << QStringLiteral("  var  marker%1=L.marker([%2,%3],{icon:icon%4,title:'%5  %6 Km'}).addTo(map);")
+                 .arg(QString::number(markers), cut9(b.lat), cut10(b.lon), QString::number(arrow),
+                      FormatPageDateTime(b.timeUtc + 0.375), distText);
+      lastMarked = b.timeUtc;
+    }
+  }
+  out << QStringLiteral(" ");
+  return distances;
+}
+
+// The landmark's marker.
+void AppendLandmark(QStringList& out, const Landmark& landmark) {
+  if (landmark.wgsLat > 20 && landmark.wgsLat < 75) {
     out << QStringLiteral("     lmkicon= L.icon({iconUrl: 'ya/LMK_icon.png',iconSize:[32,50],iconAnchor:[16,50]});")
         << QStringLiteral("     L.marker([%1,%2],{icon:lmkicon,title:'ランドマーク'}).addTo(map);")
-               .arg(NumF(state.landmark.wgsLat), NumF(state.landmark.wgsLon));
+               .arg(NumF(landmark.wgsLat), NumF(landmark.wgsLon));
   }
+}
 
+// The page's script functions and its hidden fields, through which program and page talk.
+void AppendPageScriptsAndFields(QStringList& out) {
   out << QStringLiteral("}") << QString()
       << QStringLiteral("       function openPopup() {this.openPopup();}") << QStringLiteral("  ")
       << QStringLiteral("       function closePopup() {this.closePopup();}") << QStringLiteral("  ")
@@ -284,6 +305,27 @@ MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& path
       << QStringLiteral("</body>")
       << QStringLiteral("</html>")
       << QStringLiteral(" ");
+}
+
+}  // namespace
+
+MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& paths,
+                                     const ServiceSettings& services, const MapPageContent& content,
+                                     const MapState& before) {
+  MainMapPageResult r;
+  r.map = before;
+  QStringList& out = r.lines;
+  AppendPageHead(out, services, ChooseInitialView(state, content, before, r.map), state.outsideJapan != 0);
+  r.map.drawnPhotoCount = AppendPhotoMarkers(out, content);
+  AppendRegionOutline(out, paths);
+  if (before.summitMarkersOn && !AppendFamousSummits(out, paths, r.error)) {
+    r.ok = false;
+    return r;
+  }
+  r.trackDistanceTexts = AppendTrack(out, content.track);
+  out << QString();
+  AppendLandmark(out, state.landmark);
+  AppendPageScriptsAndFields(out);
   return r;
 }
 
@@ -304,9 +346,9 @@ QString WritePageFile(const QString& path, const QStringList& lines, bool byteOr
 
 MainMapPageResult BuildMainMapPage(const AppState& state, const AppPaths& paths,
                                    const ServiceSettings& services, const MapPageContent& content,
-                                   MapState& map) {
+                                   const MapState& before) {
   QFile::remove(paths.mapPage);
-  MainMapPageResult r = ComposeMainMapPage(state, paths, services, content, map);
+  MainMapPageResult r = ComposeMainMapPage(state, paths, services, content, before);
   if (!r.ok) return r;
   const QString err = WritePageFile(paths.mapPage, r.lines, true);
   if (!err.isEmpty()) {

@@ -8,8 +8,8 @@
 #include "geo/DemStore.h"
 #include "mapview/MapPageContent.h"
 #include "mapview/MapState.h"
-#include "shell/AppPaths.h"
-#include "shell/AppState.h"
+#include "core/AppPaths.h"
+#include "core/AppState.h"
 
 namespace tnb {
 
@@ -18,19 +18,20 @@ struct MainMapPageResult {
   QString error;                   // why the page could not be written
   QStringList lines;               // the page, one entry per line (without line ends)
   QStringList trackDistanceTexts;  // per track point (index 0 = point 1): cumulative km text
+  MapState map;                    // the map state with this page: its centre, zoom and photo count
 };
 
-// Composes the page lines and updates the map state (centre, drawn photo count, page zoom).
+// Composes the page lines for the map state before the build; the result carries the state after it.
 // Reads the famous-summit list when the summit markers are on and tests for 584000.bh2.
 MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& paths,
                                      const ServiceSettings& services, const MapPageContent& content,
-                                     MapState& map);
+                                     const MapState& before);
 
 // Composes the page and writes it whole to paths.mapPage (UTF-8 with byte-order mark, CR LF).
 // On failure nothing is navigated to: the result says why.
 MainMapPageResult BuildMainMapPage(const AppState& state, const AppPaths& paths,
                                    const ServiceSettings& services, const MapPageContent& content,
-                                   MapState& map);
+                                   const MapState& before);
 
 // Writes lines with CR LF line ends as UTF-8 (with a byte-order mark when asked), replacing the
 // file whole. Returns an empty text on success, else the error.

@@ -16,8 +16,10 @@ namespace tnb {
 namespace {
 
 // The watcher: once the document exists, observe the value attribute of every input element
-// and tell the program after each batch of writes. It lives in an isolated world, so the page
-// itself can neither see nor call it, and the generated page stays as written.
+// and tell the program after each batch of writes; and tell it when map tiles stop arriving
+// (tile pictures fail and none has loaded for two seconds) or arrive again. It lives in an
+// isolated world, so the page itself can neither see nor call it, and the generated page stays
+// as written.
 const char* kWatcherScript = R"JS(
 (function () {
   var watcher = null;
@@ -25,9 +27,32 @@ const char* kWatcherScript = R"JS(
   function notify() {
     if (watcher) { watcher.fieldsChanged(); } else { pending = true; }
   }
+  var tilesShown = null, tilesReported = null, lastTileLoad = 0;
+  function reportTiles() {
+    if (watcher && tilesShown !== null && tilesShown !== tilesReported) {
+      tilesReported = tilesShown;
+      watcher.tilesShown(tilesShown);
+    }
+  }
+  function isTile(e) {
+    var t = e.target;
+    return t && t.classList && t.classList.contains('leaflet-tile');
+  }
+  document.addEventListener('load', function (e) {
+    if (!isTile(e)) return;
+    lastTileLoad = Date.now();
+    tilesShown = true;
+    reportTiles();
+  }, true);
+  document.addEventListener('error', function (e) {
+    if (!isTile(e) || Date.now() - lastTileLoad < 2000) return;
+    tilesShown = false;
+    reportTiles();
+  }, true);
   new QWebChannel(qt.webChannelTransport, function (channel) {
     watcher = channel.objects.tnbFieldWatcher;
     if (pending) { pending = false; watcher.fieldsChanged(); }
+    reportTiles();
   });
   function observe() {
     var observer = new MutationObserver(function (records) {
@@ -70,6 +95,7 @@ MapBridge::MapBridge(QWebEngineView* view, QObject* parent)
   page->scripts().insert(script);
 
   connect(watcher_, &PageFieldWatcher::changed, this, &MapBridge::CommandStateChange);
+  connect(watcher_, &PageFieldWatcher::tiles, this, &MapBridge::TilesAvailable);
   connect(page, &QWebEnginePage::loadStarted, this, &MapBridge::DownloadBegin);
   connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
     emit DownloadComplete();
@@ -100,6 +126,20 @@ void MapBridge::ReadPageFields(const QStringList& ids, std::function<void(const 
 
 void MapBridge::ReadPageField(const QString& id, std::function<void(const QString&)> done) {
   ReadPageFields({id}, [done](const QStringList& v) { done(v.value(0)); });
+}
+
+void MapBridge::ReadMapView(std::function<void(std::optional<MapView>)> done) {
+  const QString script = QStringLiteral(
+      "(typeof map !== 'undefined' && map && map.getCenter) ? "
+      "[map.getCenter().lat, map.getCenter().lng, map.getZoom()] : null");
+  view_->page()->runJavaScript(script, QWebEngineScript::MainWorld, [done](const QVariant& result) {
+    const QVariantList v = result.toList();
+    if (v.size() != 3) return done(std::nullopt);
+    bool okLat = false, okLon = false, okZoom = false;
+    MapView view{v[0].toDouble(&okLat), v[1].toDouble(&okLon), v[2].toInt(&okZoom)};
+    if (!okLat || !okLon || !okZoom) return done(std::nullopt);
+    done(view);
+  });
 }
 
 }  // namespace tnb

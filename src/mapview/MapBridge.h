@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWebEngineView;
 class QWebChannel;
@@ -18,8 +19,10 @@ class PageFieldWatcher : public QObject {
  public:
   using QObject::QObject;
   Q_INVOKABLE void fieldsChanged() { emit changed(); }
+  Q_INVOKABLE void tilesShown(bool shown) { emit tiles(shown); }
  signals:
   void changed();
+  void tiles(bool shown);
 };
 
 class MapBridge : public QObject {
@@ -33,6 +36,12 @@ class MapBridge : public QObject {
   // the last matching element wins; empty when none), in the order asked.
   void ReadPageFields(const QStringList& ids, std::function<void(const QStringList&)> done);
   void ReadPageField(const QString& id, std::function<void(const QString&)> done);
+  // Reads the centre and zoom the map page shows now; nothing when the page has no map.
+  struct MapView {
+    double lat = 0, lon = 0;  // WGS84
+    int zoom = 0;
+  };
+  void ReadMapView(std::function<void(std::optional<MapView>)> done);
 
   QWebEngineView* view() const { return view_; }
 
@@ -44,6 +53,9 @@ class MapBridge : public QObject {
   void DownloadBegin();
   void DownloadComplete();
   void DocumentComplete(bool ok);
+  // Map tiles stopped arriving (false: tiles failed and none loaded for two seconds) or arrive
+  // again (true). Told only when it changes.
+  void TilesAvailable(bool available);
 
  private:
   QWebEngineView* view_;

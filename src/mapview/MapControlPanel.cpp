@@ -21,6 +21,7 @@
 
 #include "geo/FieldSplitter.h"
 #include "geo/Numeric.h"
+#include "mapview/HelpWindow.h"
 #include "mapview/MainMapPage.h"
 #include "mapview/MapBridge.h"
 #include "mapview/SmallMapWindow.h"
@@ -39,15 +40,15 @@ MapControlPanel::MapControlPanel(AppState& state, const AppPaths& paths, QWidget
   setObjectName(QStringLiteral("Panel4"));
   setFixedWidth(kWidth);
   setAutoFillBackground(true);
-  WebBrowser1 = Named(new QWebEngineView(parent), "WebBrowser1");
-  bridge_ = new MapBridge(WebBrowser1, this);
+  mapView_ = Named(new QWebEngineView(parent), "WebBrowser1");
+  bridge_ = new MapBridge(mapView_, this);
   search_ = new SearchDialog(paths_.nationalSummits, paths_.municipalities, this);
   smallMap_ = new SmallMapWindow(paths_.smallMapPage, services_, this);
   message_ = [this](const QString& text) { QMessageBox::information(window(), QStringLiteral("メッセージ"), text); };
-  centreMark_ = [this] { return QPoint(WebBrowser1->width() / 2 - 7, WebBrowser1->height() / 2); };
+  centreMark_ = [this] { return QPoint(mapView_->width() / 2 - 7, mapView_->height() / 2); };
   CreateControls();
 
-  connect(bridge_, &MapBridge::CommandStateChange, this, &MapControlPanel::WebBrowser1CommandStateChange);
+  connect(bridge_, &MapBridge::CommandStateChange, this, &MapControlPanel::ReadPageFieldsOnChange);
   connect(bridge_, &MapBridge::DownloadBegin, this, [this] {
     if (!waitCursor_) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -62,11 +63,16 @@ MapControlPanel::MapControlPanel(AppState& state, const AppPaths& paths, QWidget
       waitCursor_ = false;
     }
   });
+  connect(bridge_, &MapBridge::TilesAvailable, this, &MapControlPanel::mapTilesAvailable);
   connect(bridge_, &MapBridge::DocumentComplete, this, [this](bool ok) {
     WatchBrowserInput();
+    if (ok) {
+      pageShown_ = true;
+      RestoreMarkers();
+    }
     emit documentComplete(ok);
   });
-  WebBrowser1->installEventFilter(this);
+  mapView_->installEventFilter(this);
   WatchBrowserInput();
 }
 
@@ -84,156 +90,180 @@ void MapControlPanel::Message(const QString& text) { message_(text); }
 
 void MapControlPanel::CreateControls() {
   const int w = kWidth - 10;
-  Image11 = Named(new QToolButton(this), "Image11");
-  Image11->setText(QStringLiteral("?"));
-  Image11->setToolTip(QStringLiteral("操作マニュアルを表示"));
-  Image11->setGeometry(kWidth - 30, 4, 24, 24);
-  connect(Image11, &QToolButton::clicked, this, &MapControlPanel::OpenHelpPage);
+  helpIcon_ = Named(new QToolButton(this), "Image11");
+  helpIcon_->setText(QStringLiteral("?"));
+  helpIcon_->setToolTip(QStringLiteral("操作マニュアルを表示"));
+  helpIcon_->setGeometry(kWidth - 30, 4, 24, 24);
+  connect(helpIcon_, &QToolButton::clicked, this, &MapControlPanel::OpenHelpPage);
 
-  GroupBox2 = Named(new QGroupBox(QStringLiteral("クリックした地点のデータ"), this), "GroupBox2");
-  GroupBox2->setStyleSheet(QString::fromLatin1(kYellow));
-  GroupBox2->setGeometry(5, 28, w, 104);
+  pointGroup_ = Named(new QGroupBox(QStringLiteral("クリックした地点のデータ"), this), "GroupBox2");
+  pointGroup_->setStyleSheet(QString::fromLatin1(kYellow));
+  pointGroup_->setGeometry(5, 28, w, 104);
   const char* captions[] = {"緯度", "経度", "標高(m)"};
-  QLineEdit** edits[] = {&Memo1, &Memo2, &Edit3};
+  QLineEdit** edits[] = {&latitudeMemo_, &longitudeMemo_, &elevationEdit_};
   const char* names[] = {"Memo1", "Memo2", "Edit3"};
   for (int i = 0; i < 3; ++i) {
-    auto* label = new QLabel(QString::fromUtf8(captions[i]), GroupBox2);
+    auto* label = new QLabel(QString::fromUtf8(captions[i]), pointGroup_);
     label->setGeometry(8, 24 + i * 26, 50, 22);
-    *edits[i] = Named(new QLineEdit(GroupBox2), names[i]);
+    *edits[i] = Named(new QLineEdit(pointGroup_), names[i]);
     (*edits[i])->setGeometry(60, 24 + i * 26, w - 70, 22);
   }
-  Button35 = Named(new QPushButton(QStringLiteral("地図移動"), this), "Button35");
-  Button35->setToolTip(QStringLiteral("入力した緯度、経度の地点に地図を移動"));
-  Button35->setGeometry(5, 136, 80, 26);
-  connect(Button35, &QPushButton::clicked, this, &MapControlPanel::Button35Click);
-  Button2 = Named(new QPushButton(QStringLiteral("上記位置からのパノラマ"), this), "Button2");
-  Button2->setGeometry(90, 136, w - 85, 26);
+  moveMapButton_ = Named(new QPushButton(QStringLiteral("地図移動"), this), "Button35");
+  moveMapButton_->setToolTip(QStringLiteral("入力した緯度、経度の地点に地図を移動"));
+  moveMapButton_->setGeometry(5, 136, 80, 26);
+  connect(moveMapButton_, &QPushButton::clicked, this, &MapControlPanel::MoveMapToTypedPoint);
+  panoramaButton_ = Named(new QPushButton(QStringLiteral("上記位置からのパノラマ"), this), "Button2");
+  panoramaButton_->setGeometry(90, 136, w - 85, 26);
 
-  GroupBox3 = Named(new QGroupBox(QStringLiteral("近隣の山頂データ"), this), "GroupBox3");
-  GroupBox3->setStyleSheet(QString::fromLatin1(kYellow));
-  GroupBox3->setGeometry(5, 168, w, 104);
-  Label7 = Named(new QLabel(GroupBox3), "Label7");
-  Label7->move(8, 22);
-  QFont bold = Label7->font();
+  summitGroup_ = Named(new QGroupBox(QStringLiteral("近隣の山頂データ"), this), "GroupBox3");
+  summitGroup_->setStyleSheet(QString::fromLatin1(kYellow));
+  summitGroup_->setGeometry(5, 168, w, 104);
+  summitNameLabel_ = Named(new QLabel(summitGroup_), "Label7");
+  summitNameLabel_->move(8, 22);
+  QFont bold = summitNameLabel_->font();
   bold.setBold(true);
-  Label7->setFont(bold);
-  Label6 = Named(new QLabel(GroupBox3), "Label6");
-  Label6->move(60, 22);
-  Label30 = Named(new QLabel(GroupBox3), "Label30");
-  Label30->setGeometry(8, 44, w - 16, 20);
+  summitNameLabel_->setFont(bold);
+  summitReadingLabel_ = Named(new QLabel(summitGroup_), "Label6");
+  summitReadingLabel_->move(60, 22);
+  summitElevationLabel_ = Named(new QLabel(summitGroup_), "Label30");
+  summitElevationLabel_->setGeometry(8, 44, w - 16, 20);
   // Names come from the data files: shown as written, never read as markup.
-  for (QLabel* label : {Label7, Label6, Label30}) label->setTextFormat(Qt::PlainText);
-  Button16 = Named(new QPushButton(QStringLiteral("山頂からのパノラマ描画"), GroupBox3), "Button16");
-  Button16->setGeometry(8, 68, w - 16, 28);
-  GroupBox3->hide();
-  Memo9 = Named(new QLabel(this), "Memo9");
-  Memo9->hide();
+  for (QLabel* label : {summitNameLabel_, summitReadingLabel_, summitElevationLabel_}) label->setTextFormat(Qt::PlainText);
+  summitPanoramaButton_ = Named(new QPushButton(QStringLiteral("山頂からのパノラマ描画"), summitGroup_), "Button16");
+  summitPanoramaButton_->setGeometry(8, 68, w - 16, 28);
+  summitGroup_->hide();
+  summitNote_ = Named(new QLabel(this), "Memo9");
+  summitNote_->hide();
 
-  btnBirdsEye = Named(new QPushButton(QStringLiteral("鳥    瞰     図"), this), "btnBirdsEye");
-  btnBirdsEye->setToolTip(QStringLiteral("地図をクリックした地点を中心とする鳥瞰図を表示"));
-  btnBirdsEye->setGeometry(5, 278, w, 28);
-  Button11 = Named(new QPushButton(QStringLiteral("山岳検索"), this), "Button11");
-  Button11->setGeometry(5, 312, w / 2 - 2, 28);
-  connect(Button11, &QPushButton::clicked, this, &MapControlPanel::Button11Click);
-  Button18 = Named(new QPushButton(QStringLiteral("市町村検索"), this), "Button18");
-  Button18->setGeometry(5 + w / 2 + 2, 312, w / 2 - 2, 28);
-  connect(Button18, &QPushButton::clicked, this, &MapControlPanel::Button18Click);
-  CheckBox2 = Named(new QCheckBox(QStringLiteral("100~300名山山頂に目印をつける"), this), "CheckBox2");
-  CheckBox2->setGeometry(8, 346, w, 22);
-  connect(CheckBox2, &QCheckBox::clicked, this, &MapControlPanel::CheckBox2Click);
+  birdsEyeButton_ = Named(new QPushButton(QStringLiteral("鳥    瞰     図"), this), "btnBirdsEye");
+  birdsEyeButton_->setToolTip(QStringLiteral("地図をクリックした地点を中心とする鳥瞰図を表示"));
+  birdsEyeButton_->setGeometry(5, 278, w, 28);
+  summitSearchButton_ = Named(new QPushButton(QStringLiteral("山岳検索"), this), "Button11");
+  summitSearchButton_->setGeometry(5, 312, w / 2 - 2, 28);
+  connect(summitSearchButton_, &QPushButton::clicked, this, &MapControlPanel::OpenSummitSearch);
+  municipalitySearchButton_ = Named(new QPushButton(QStringLiteral("市町村検索"), this), "Button18");
+  municipalitySearchButton_->setGeometry(5 + w / 2 + 2, 312, w / 2 - 2, 28);
+  connect(municipalitySearchButton_, &QPushButton::clicked, this, &MapControlPanel::OpenMunicipalitySearch);
+  famousSummitsCheck_ = Named(new QCheckBox(QStringLiteral("100~300名山山頂に目印をつける"), this), "CheckBox2");
+  famousSummitsCheck_->setGeometry(8, 346, w, 22);
+  connect(famousSummitsCheck_, &QCheckBox::clicked, this, &MapControlPanel::ToggleFamousSummits);
 
-  btnPhotoSelect = Named(new QPushButton(QStringLiteral("写真ファイル選択"), this), "btnPhotoSelect");
-  btnPhotoSelect->setToolTip(QStringLiteral("写真画像を表示。（位置情報があれば地図に撮影地点も表示）"));
-  btnPhotoSelect->setGeometry(5, 378, w, 28);
-  Memo15 = Named(new QLabel(this), "Memo15");
-  Memo15->setGeometry(8, 408, w - 6, 18);
-  CheckBox11 = Named(new QCheckBox(QStringLiteral("写真表示"), this), "CheckBox11");
-  CheckBox11->setChecked(true);
-  CheckBox11->setGeometry(8, 428, 100, 22);
-  btnPhotoRelease = Named(new QPushButton(QStringLiteral("写真解放"), this), "btnPhotoRelease");
-  btnPhotoRelease->setToolTip(QStringLiteral("写真表示を中止して地図画面に戻ります"));
-  btnPhotoRelease->setGeometry(120, 426, w - 115, 26);
-  Button9 = Named(new QPushButton(QStringLiteral("GPS ファイル選択"), this), "Button9");
-  Button9->setToolTip(QStringLiteral("GPSデータを読んで軌跡を地図に表示します"));
-  Button9->setGeometry(5, 460, w, 28);
-  Memo13 = Named(new QLabel(this), "Memo13");
-  Memo13->setGeometry(8, 490, w - 6, 18);
-  CheckBox16 = Named(new QCheckBox(QStringLiteral("軌跡表示"), this), "CheckBox16");
-  CheckBox16->setChecked(true);
-  CheckBox16->setGeometry(8, 510, 100, 22);
-  Button37 = Named(new QPushButton(QStringLiteral("軌跡クリアー"), this), "Button37");
-  Button37->setToolTip(QStringLiteral("GPSの軌跡がある時は軌跡をクリアーします"));
-  Button37->setGeometry(120, 508, w - 115, 26);
-  Button5 = Named(new QPushButton(QStringLiteral("表示クリア―"), this), "Button5");
-  Button5->setToolTip(QStringLiteral("表示中のGPS軌跡、写真表示をクリアー"));
-  Button5->setGeometry(5, 378, w, 28);
-  Label5 = Named(new QLabel(QStringLiteral("表示中のGPS軌跡、写真表示をクリアーします"), this), "Label5");
-  Label5->setGeometry(8, 408, w - 6, 18);
+  photoSelectButton_ = Named(new QPushButton(QStringLiteral("写真ファイル選択"), this), "btnPhotoSelect");
+  photoSelectButton_->setToolTip(QStringLiteral("写真画像を表示。（位置情報があれば地図に撮影地点も表示）"));
+  photoSelectButton_->setGeometry(5, 378, w, 28);
+  photoFolderLabel_ = Named(new QLabel(this), "Memo15");
+  photoFolderLabel_->setGeometry(8, 408, w - 6, 18);
+  photoShowCheck_ = Named(new QCheckBox(QStringLiteral("写真表示"), this), "CheckBox11");
+  photoShowCheck_->setChecked(true);
+  photoShowCheck_->setGeometry(8, 428, 100, 22);
+  photoReleaseButton_ = Named(new QPushButton(QStringLiteral("写真解放"), this), "btnPhotoRelease");
+  photoReleaseButton_->setToolTip(QStringLiteral("写真表示を中止して地図画面に戻ります"));
+  photoReleaseButton_->setGeometry(120, 426, w - 115, 26);
+  gpsFileButton_ = Named(new QPushButton(QStringLiteral("GPS ファイル選択"), this), "Button9");
+  gpsFileButton_->setToolTip(QStringLiteral("GPSデータを読んで軌跡を地図に表示します"));
+  gpsFileButton_->setGeometry(5, 460, w, 28);
+  gpxFileLabel_ = Named(new QLabel(this), "Memo13");
+  gpxFileLabel_->setGeometry(8, 490, w - 6, 18);
+  trackShowCheck_ = Named(new QCheckBox(QStringLiteral("軌跡表示"), this), "CheckBox16");
+  trackShowCheck_->setChecked(true);
+  trackShowCheck_->setGeometry(8, 510, 100, 22);
+  trackClearButton_ = Named(new QPushButton(QStringLiteral("軌跡クリアー"), this), "Button37");
+  trackClearButton_->setToolTip(QStringLiteral("GPSの軌跡がある時は軌跡をクリアーします"));
+  trackClearButton_->setGeometry(120, 508, w - 115, 26);
+  clearDisplayButton_ = Named(new QPushButton(QStringLiteral("表示クリア―"), this), "Button5");
+  clearDisplayButton_->setToolTip(QStringLiteral("表示中のGPS軌跡、写真表示をクリアー"));
+  clearDisplayButton_->setGeometry(5, 378, w, 28);
+  clearDisplayLabel_ = Named(new QLabel(QStringLiteral("表示中のGPS軌跡、写真表示をクリアーします"), this), "Label5");
+  clearDisplayLabel_->setGeometry(8, 408, w - 6, 18);
 
-  btnSaveMapImage = Named(new QPushButton(QStringLiteral("表示中の地図画像保存"), this), "btnSaveMapImage");
-  btnSaveMapImage->setGeometry(5, 546, w, 28);
-  connect(btnSaveMapImage, &QPushButton::clicked, this, &MapControlPanel::saveMapImageRequested);
+  saveMapImageButton_ = Named(new QPushButton(QStringLiteral("表示中の地図画像保存"), this), "btnSaveMapImage");
+  saveMapImageButton_->setGeometry(5, 546, w, 28);
+  connect(saveMapImageButton_, &QPushButton::clicked, this, &MapControlPanel::saveMapImageRequested);
 
-  Memo19 = Named(new QLabel(this), "Memo19");
-  Memo19->setGeometry(2, 590, kWidth - 4, 20);
-  Memo19->setStyleSheet(QStringLiteral("background: white; border: 1px solid #c0c0c0;"));
-  QFont small = Memo19->font();
+  distanceReadout_ = Named(new QLabel(this), "Memo19");
+  distanceReadout_->setGeometry(2, 590, kWidth - 4, 20);
+  distanceReadout_->setStyleSheet(QStringLiteral("background: white; border: 1px solid #c0c0c0;"));
+  QFont small = distanceReadout_->font();
   small.setPointSize(8);
-  Memo19->setFont(small);
-  Memo19->hide();
+  distanceReadout_->setFont(small);
+  distanceReadout_->hide();
 
   ApplyPhotoTrackState(false, false, false);
 }
 
 void MapControlPanel::resizeEvent(QResizeEvent* event) {
-  Memo19->move(2, std::max(590, height() - 26));
+  distanceReadout_->move(2, std::max(590, height() - 26));
   QWidget::resizeEvent(event);
 }
 
 void MapControlPanel::ApplyPhotoTrackState(bool linkedPhotos, bool photosListed, bool trackLoaded) {
-  Button5->setVisible(linkedPhotos);
-  Label5->setVisible(linkedPhotos);
+  clearDisplayButton_->setVisible(linkedPhotos);
+  clearDisplayLabel_->setVisible(linkedPhotos);
   const bool free = !linkedPhotos;
-  btnPhotoSelect->setVisible(free);
-  Button9->setVisible(free);
-  Memo15->setVisible(free && photosListed);
-  CheckBox11->setVisible(free && photosListed);
-  btnPhotoRelease->setVisible(free && photosListed);
-  Memo13->setVisible(free && trackLoaded);
-  CheckBox16->setVisible(free && trackLoaded);
-  Button37->setVisible(free && trackLoaded);
-  btnBirdsEye->setVisible(free);
-  Button11->setVisible(free);
-  Button18->setVisible(free);
-  CheckBox2->setVisible(free);
+  photoSelectButton_->setVisible(free);
+  gpsFileButton_->setVisible(free);
+  photoFolderLabel_->setVisible(free && photosListed);
+  photoShowCheck_->setVisible(free && photosListed);
+  photoReleaseButton_->setVisible(free && photosListed);
+  gpxFileLabel_->setVisible(free && trackLoaded);
+  trackShowCheck_->setVisible(free && trackLoaded);
+  trackClearButton_->setVisible(free && trackLoaded);
+  birdsEyeButton_->setVisible(free);
+  summitSearchButton_->setVisible(free);
+  municipalitySearchButton_->setVisible(free);
+  famousSummitsCheck_->setVisible(free);
 }
 
-QString MapControlPanel::pickedLatitudeText() const { return Memo1->text(); }
-QString MapControlPanel::pickedLongitudeText() const { return Memo2->text(); }
+QString MapControlPanel::pickedLatitudeText() const { return latitudeMemo_->text(); }
+QString MapControlPanel::pickedLongitudeText() const { return longitudeMemo_->text(); }
 
 bool MapControlPanel::BuildAndLoadMapPage(bool showWaitingPanel) {
-  const MainMapPageResult r = BuildMainMapPage(state_, paths_, services_, content_, map_);
-  if (!r.ok) {
-    Message(r.error);
-    return false;
-  }
-  trackDistances_ = r.trackDistanceTexts;
-  emit pageOpened(map_.pageZoom, map_.centreLat, map_.centreLon);
   if (showWaitingPanel && waitingPanel_) {
     waitingPanel_->show();
     waitingPanel_->raise();
     waitingPanel_->repaint();
   }
-  WebBrowser1->load(QUrl::fromLocalFile(paths_.mapPage));
+  if (!pageShown_) return WriteAndLoadPage();
+  // A page is shown: the rebuilt one opens at the centre and zoom the user has now.
+  QPointer<MapControlPanel> self(this);
+  bridge_->ReadMapView([self](std::optional<MapBridge::MapView> view) {
+    if (!self) return;
+    if (view) {
+      self->map_.centreLat = view->lat;
+      self->map_.centreLon = view->lon;
+      self->map_.pageZoom = view->zoom;
+    }
+    self->WriteAndLoadPage();
+  });
   return true;
 }
 
-void MapControlPanel::CheckBox2Click() {
-  map_.summitMarkersOn = CheckBox2->isChecked();
+bool MapControlPanel::WriteAndLoadPage() {
+  const MainMapPageResult r = BuildMainMapPage(state_, paths_, services_, content_, map_);
+  if (!r.ok) {
+    if (waitingPanel_) waitingPanel_->hide();
+    Message(r.error);
+    return false;
+  }
+  map_ = r.map;
+  trackDistances_ = r.trackDistanceTexts;
+  emit pageOpened(map_.pageZoom, map_.centreLat, map_.centreLon);
+  mapView_->load(QUrl::fromLocalFile(paths_.mapPage));
+  return true;
+}
+
+void MapControlPanel::RestoreMarkers() {
+  auto at = [](const GeoPos& p) { return FormatGeneral(p.lat) + QLatin1Char(',') + FormatGeneral(p.lon); };
+  if (map_.clickMarker) bridge_->RunPageScript(QStringLiteral("marker=L.marker([%1]).addTo(map)").arg(at(*map_.clickMarker)));
+  if (map_.positionMarker) bridge_->RunPageScript(QStringLiteral("movMarker_POS(%1)").arg(at(*map_.positionMarker)));
+}
+
+void MapControlPanel::ToggleFamousSummits() {
+  map_.summitMarkersOn = famousSummitsCheck_->isChecked();
   BuildAndLoadMapPage(true);
 }
 
-void MapControlPanel::WebBrowser1CommandStateChange() {
+void MapControlPanel::ReadPageFieldsOnChange() {
   if (handlingFields_) {
     fieldsPending_ = true;  // read again once the current notification is handled
     return;
@@ -246,7 +276,7 @@ void MapControlPanel::WebBrowser1CommandStateChange() {
     self->handlingFields_ = false;
     if (self->fieldsPending_) {
       self->fieldsPending_ = false;
-      self->WebBrowser1CommandStateChange();
+      self->ReadPageFieldsOnChange();
     }
   });
 }
@@ -271,19 +301,20 @@ int MapControlPanel::PointElevationOnline(double lat, double lon) const {
 }
 
 void MapControlPanel::ApplyClick(const PageFieldOutcome& click) {
-  Memo1->setText(click.memo1);
-  Memo2->setText(click.memo2);
+  latitudeMemo_->setText(click.latitudeText);
+  longitudeMemo_->setText(click.longitudeText);
   currentMap_ = {click.lat, click.lon};
+  map_.clickMarker = currentMap_;
   state_.outsideJapan = CheckInJapan(click.lat, click.lon);
   pointElevation_ = static_cast<float>(PointElevationOnline(click.lat, click.lon));
-  Edit3->setText(FormatGeneral(pointElevation_));
+  elevationEdit_->setText(FormatGeneral(pointElevation_));
   photoPointName_.clear();
-  GroupBox2->setTitle(QStringLiteral("クリックした地点のデータ"));
+  pointGroup_->setTitle(QStringLiteral("クリックした地点のデータ"));
   currentData_ = ShiftToDataDatum(click.lat, click.lon);
   nearest_ = PlaceData(paths_.summitFolder, paths_.placeFolder).NearestSummit(currentData_.lon, currentData_.lat);
-  Memo9->hide();
+  summitNote_->hide();
   if (!nearest_ || nearest_->peak.kind > 7) {
-    GroupBox3->hide();
+    summitGroup_->hide();
   } else {
     const PeakRecord& p = nearest_->peak;
     placeLabel_ = p.name;
@@ -297,45 +328,44 @@ void MapControlPanel::ApplyClick(const PageFieldOutcome& click) {
 
 void MapControlPanel::ShowSummit(const QString& name, const QString& readingText, const QString& elevationText,
                                  int summitClass, const QString& caption) {
-  Label7->setText(name);
-  Label7->adjustSize();
-  Label6->setText(readingText);
-  Label6->adjustSize();
-  Label6->move(Label7->x() + Label7->width() + 7, Label7->y());
-  Label30->setText(QStringLiteral("標高：") + elevationText + QStringLiteral(" m") + SummitClassSuffix(summitClass));
-  GroupBox3->setTitle(caption);
-  GroupBox3->show();
+  summitNameLabel_->setText(name);
+  summitNameLabel_->adjustSize();
+  summitReadingLabel_->setText(readingText);
+  summitReadingLabel_->adjustSize();
+  summitReadingLabel_->move(summitNameLabel_->x() + summitNameLabel_->width() + 7, summitNameLabel_->y());
+  summitElevationLabel_->setText(QStringLiteral("標高：") + elevationText + QStringLiteral(" m") + SummitClassSuffix(summitClass));
+  summitGroup_->setTitle(caption);
+  summitGroup_->show();
 }
 
-void MapControlPanel::Button11Click() {
-  search_->SetMode(1);
-  if (search_->exec() == QDialog::Accepted) ApplySearchResult(1, search_->selectedRecord());
+void MapControlPanel::OpenSummitSearch() {
+  search_->SetMode(kSummitSearch);
+  if (search_->exec() == QDialog::Accepted) ApplySearchResult(kSummitSearch, search_->selectedRecord());
 }
 
-void MapControlPanel::Button18Click() {
-  search_->SetMode(2);
-  if (search_->exec() == QDialog::Accepted) ApplySearchResult(2, search_->selectedRecord());
+void MapControlPanel::OpenMunicipalitySearch() {
+  search_->SetMode(kMunicipalitySearch);
+  if (search_->exec() == QDialog::Accepted) ApplySearchResult(kMunicipalitySearch, search_->selectedRecord());
 }
 
 void MapControlPanel::ApplySearchResult(int mode, const QString& record) {
   const SplitFields f = FieldSplitter(record);
-  // Which fields the line really holds (the splitter reads an empty field as "0").
+  // Which fields the line really holds (the splitter reads an empty field as "0"): an empty
+  // reading, prefecture or elevation is shown empty; only the name and the position are needed.
   const QStringList raw = record.split(QLatin1Char(','));
   auto rawEmpty = [&](int oneBased) { return oneBased > raw.size() || raw[oneBased - 1].trimmed().isEmpty(); };
-  if (mode == 1) {
-    for (int i = 1; i <= 7; ++i)
-      if (rawEmpty(i)) return;
-  }
+  auto text = [&](int oneBased) { return rawEmpty(oneBased) ? QString() : f.at(oneBased); };
+  if (mode == kSummitSearch && rawEmpty(1)) return;
   bool okLat = false, okLon = false;
   const double dataLat = f.at(5).toDouble(&okLat);
   const double dataLon = f.at(6).toDouble(&okLon);
-  if (!okLat || !okLon) return;
+  if (!okLat || !okLon || rawEmpty(5) || rawEmpty(6)) return;
   const int summitClass = f.at(7).toInt();
-  if (mode == 1) {
+  if (mode == kSummitSearch) {
     PlaceData::NearestResult chosen;
     chosen.peak.name = f.at(1);
-    chosen.peak.reading = f.at(2);
-    chosen.peak.prefecture = f.at(3);
+    chosen.peak.reading = text(2);
+    chosen.peak.prefecture = text(3);
     chosen.peak.elevation = f.at(4).toDouble();
     chosen.peak.lat = dataLat;
     chosen.peak.lon = dataLon;
@@ -349,31 +379,35 @@ void MapControlPanel::ApplySearchResult(int mode, const QString& record) {
   map_.centreLat = currentMap_.lat;
   map_.centreLon = currentMap_.lon;
   const QString lat = FormatGeneral(currentMap_.lat), lon = FormatGeneral(currentMap_.lon);
-  ZoomPageTo(mode == 1 ? 15 : 16);
+  ZoomPageTo(mode == kSummitSearch ? 15 : 16);
   bridge_->RunPageScript(QStringLiteral("GotoLatLng(%1,%2)").arg(lat, lon));
-  if (mode == 1) bridge_->RunPageScript(QStringLiteral("movMarker_POS(%1,%2)").arg(lat, lon));
-  Memo1->setText(lat.left(8));
-  Memo2->setText(lon.left(9));
-  GroupBox2->setTitle(QStringLiteral("検索した地点のデータ"));
-  if (mode == 1) {
-    Edit3->setText(f.at(4));
-    ShowSummit(f.at(1), QStringLiteral("  ( ") + f.at(2) + QStringLiteral(" )"), f.at(4), summitClass,
-               QStringLiteral("検索した地点のデータ"));
+  if (mode == kSummitSearch) {
+    bridge_->RunPageScript(QStringLiteral("movMarker_POS(%1,%2)").arg(lat, lon));
+    map_.positionMarker = currentMap_;
+  }
+  latitudeMemo_->setText(lat.left(8));
+  longitudeMemo_->setText(lon.left(9));
+  pointGroup_->setTitle(QStringLiteral("検索した地点のデータ"));
+  if (mode == kSummitSearch) {
+    elevationEdit_->setText(text(4));
+    ShowSummit(f.at(1), rawEmpty(2) ? QString() : QStringLiteral("  ( ") + f.at(2) + QStringLiteral(" )"), text(4),
+               summitClass, QStringLiteral("検索した地点のデータ"));
   } else {
     // A municipality without an elevation leaves no elevation of an earlier point behind.
-    Edit3->setText(rawEmpty(4) ? QString() : f.at(4));
-    GroupBox3->hide();
+    elevationEdit_->setText(text(4));
+    summitGroup_->hide();
   }
   window()->repaint();
+  // The side panel stays on screen a moment with the found point before the map starts moving.
   QThread::msleep(50);
   emit searchApplied(mode);
 }
 
-void MapControlPanel::Button35Click() {
+void MapControlPanel::MoveMapToTypedPoint() {
   bool okLat = false, okLon = false;
-  const double lat = Memo1->text().trimmed().toDouble(&okLat);
-  const double lon = Memo2->text().trimmed().toDouble(&okLon);
-  if (Memo1->text().isEmpty() || Memo2->text().isEmpty() || !okLat || !okLon) {
+  const double lat = latitudeMemo_->text().trimmed().toDouble(&okLat);
+  const double lon = longitudeMemo_->text().trimmed().toDouble(&okLon);
+  if (latitudeMemo_->text().isEmpty() || longitudeMemo_->text().isEmpty() || !okLat || !okLon) {
     Message(QStringLiteral("緯度、経度を確定してください"));
     return;
   }
@@ -384,7 +418,7 @@ void MapControlPanel::Button35Click() {
     return;
   }
   pointElevation_ = static_cast<float>(PointElevationOnline(lat, lon));
-  Edit3->setText(FormatGeneral(pointElevation_));
+  elevationEdit_->setText(FormatGeneral(pointElevation_));
   ZoomPageTo(17);
   bridge_->RunPageScript(QStringLiteral("GotoLatLng(%1,%2)").arg(FormatGeneral(lat), FormatGeneral(lon)));
 }
@@ -402,27 +436,31 @@ void MapControlPanel::ZoomPageTo(int zoom) {
   disconnect(conn);
 }
 
-void MapControlPanel::OpenHelpPage() { QDesktopServices::openUrl(QUrl::fromLocalFile(paths_.helpPage)); }
+void MapControlPanel::OpenHelpPage() {
+  if (DesktopOpensHtml() && QDesktopServices::openUrl(QUrl::fromLocalFile(paths_.helpPage))) return;
+  if (!helpWindow_) helpWindow_ = new HelpWindow(this);
+  helpWindow_->ShowPage(paths_.helpPage);
+}
 
 void MapControlPanel::UpdateDistanceReadout(std::optional<QPoint> pos) {
-  if (state_.screenMode != 1 || !pos) {
-    Memo19->hide();
+  if (state_.screenMode != kMapScreen || !pos) {
+    distanceReadout_->hide();
     return;
   }
-  if (!WebBrowser1->rect().contains(*pos)) {
-    Memo19->hide();
+  if (!mapView_->rect().contains(*pos)) {
+    distanceReadout_->hide();
     return;
   }
   const QPoint mark = centreMark_();
-  Memo19->setText(DistanceReadoutText(pos->x() - mark.x(), pos->y() - mark.y(), map_.pageZoom, map_.centreLat));
-  Memo19->show();
+  distanceReadout_->setText(DistanceReadoutText(pos->x() - mark.x(), pos->y() - mark.y(), map_.pageZoom, map_.centreLat));
+  distanceReadout_->show();
 }
 
 void MapControlPanel::WatchBrowserInput() {
   // The widget that draws the page takes drops of its own; files dropped on the map belong to
   // the main window (a dropped file must not replace the map page).
-  for (QWidget* child : WebBrowser1->findChildren<QWidget*>()) child->setAcceptDrops(false);
-  QWidget* proxy = WebBrowser1->focusProxy();
+  for (QWidget* child : mapView_->findChildren<QWidget*>()) child->setAcceptDrops(false);
+  QWidget* proxy = mapView_->focusProxy();
   if (proxy && proxy != watchedInput_) {
     proxy->installEventFilter(this);
     proxy->setMouseTracking(true);
@@ -431,11 +469,11 @@ void MapControlPanel::WatchBrowserInput() {
 }
 
 bool MapControlPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == WebBrowser1 && event->type() == QEvent::ChildAdded) WatchBrowserInput();
+  if (watched == mapView_ && event->type() == QEvent::ChildAdded) WatchBrowserInput();
   if (watched == watchedInput_) {
     if (event->type() == QEvent::MouseMove) {
       const auto* me = static_cast<QMouseEvent*>(event);
-      UpdateDistanceReadout(watchedInput_->mapTo(WebBrowser1, me->position().toPoint()));
+      UpdateDistanceReadout(watchedInput_->mapTo(mapView_, me->position().toPoint()));
     } else if (event->type() == QEvent::Leave) {
       UpdateDistanceReadout(std::nullopt);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The map screen's right-hand control column (Panel4) with the map browser (WebBrowser1):
+// The map screen's right-hand control column (Panel4) with the map browser (mapView_):
 // picked-point texts, the nearby-summit box, search, "地図移動", the famous-summit switch,
 // the photo and track buttons, the map page builds and the handling of the page's fields.
 #include <QPointer>
@@ -15,8 +15,9 @@
 #include "mapview/MapState.h"
 #include "mapview/PageFields.h"
 #include "mapview/SmallMapPage.h"
-#include "shell/AppPaths.h"
-#include "shell/AppState.h"
+#include "core/AppPaths.h"
+#include "core/AppState.h"
+#include "shell/ScreenLayout.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -27,6 +28,7 @@ class QToolButton;
 
 namespace tnb {
 
+class HelpWindow;
 class MapBridge;
 class SearchDialog;
 class SmallMapWindow;
@@ -34,12 +36,12 @@ class SmallMapWindow;
 class MapControlPanel : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kWidth = 245;
+  static constexpr int kWidth = kPanel4Width;
 
   MapControlPanel(AppState& state, const AppPaths& paths, QWidget* parent = nullptr);
   ~MapControlPanel() override;
 
-  QWebEngineView* browser() const { return WebBrowser1; }
+  QWebEngineView* browser() const { return mapView_; }
   MapBridge* bridge() const { return bridge_; }
   MapState& mapState() { return map_; }
   MapPageContent& pageContent() { return content_; }     // the track and photos drawn on the page
@@ -57,8 +59,10 @@ class MapControlPanel : public QWidget {
   // How long a click waits for the online elevation service.
   void SetElevationTimeoutMs(int ms) { elevationTimeoutMs_ = ms; }
 
-  // Writes the map page and makes the browser load it. False (with a message) when the page
-  // could not be written; the browser then keeps its page.
+  // Writes the map page and makes the browser load it; a page rebuilt over a shown one opens at the
+  // centre and zoom shown and gets the user's markers back. False (with a message) when the page
+  // could not be written (the browser then keeps its page); a rebuild first reads the view shown and
+  // writes the page afterwards, saying so the same way.
   bool BuildAndLoadMapPage(bool showWaitingPanel = false);
   // Visibility of the column's photo and track controls.
   void ApplyPhotoTrackState(bool linkedPhotos, bool photosListed, bool trackLoaded);
@@ -66,14 +70,15 @@ class MapControlPanel : public QWidget {
   QString pickedLongitudeText() const;
 
   // Handlers.
-  void WebBrowser1CommandStateChange();
+  void ReadPageFieldsOnChange();
   void HandlePageFields(const PageFieldValues& fields);
-  void Button11Click();  // 山岳検索
-  void Button18Click();  // 市町村検索
-  void Button35Click();  // 地図移動
-  void CheckBox2Click();
+  void OpenSummitSearch();  // 山岳検索
+  void OpenMunicipalitySearch();  // 市町村検索
+  void MoveMapToTypedPoint();  // 地図移動
+  void ToggleFamousSummits();
   void ApplySearchResult(int mode, const QString& record);
-  void OpenHelpPage();
+  void OpenHelpPage();  // with the desktop's browser, else in the program's own help window
+  HelpWindow* helpWindow() const { return helpWindow_; }
   // The pointer moved over the browser (browser coordinates); nullopt: it left the browser.
   void UpdateDistanceReadout(std::optional<QPoint> posInBrowser);
   // Ctrl pressed in the main window: the small map closes; with a request it opens again for it.
@@ -90,38 +95,39 @@ class MapControlPanel : public QWidget {
   void SetPhotoPointName(const QString& name) { photoPointName_ = name; }
 
   // Controls, named as the screen names them.
-  QWebEngineView* WebBrowser1;
-  QToolButton* Image11;          // help icon
-  QGroupBox* GroupBox2;
-  QLineEdit *Memo1, *Memo2, *Edit3;
-  QPushButton* Button35;         // 地図移動
-  QPushButton* Button2;          // 上記位置からのパノラマ
-  QGroupBox* GroupBox3;
-  QLabel *Label7, *Label6, *Label30;
-  QPushButton* Button16;         // 山頂からのパノラマ描画
-  QLabel* Memo9;
-  QPushButton* btnBirdsEye;      // 鳥    瞰     図
-  QPushButton* Button11;         // 山岳検索
-  QPushButton* Button18;         // 市町村検索
-  QCheckBox* CheckBox2;          // 100~300名山山頂に目印をつける
-  QPushButton* btnPhotoSelect;   // 写真ファイル選択
-  QLabel* Memo15;                // photo folder / count
-  QCheckBox* CheckBox11;         // 写真表示
-  QPushButton* btnPhotoRelease;  // 写真解放
-  QPushButton* Button9;          // GPS ファイル選択
-  QLabel* Memo13;                // GPX file name
-  QCheckBox* CheckBox16;         // 軌跡表示
-  QPushButton* Button37;         // 軌跡クリアー
-  QPushButton* Button5;          // 表示クリア―
-  QLabel* Label5;                // its text
-  QPushButton* btnSaveMapImage;  // 表示中の地図画像保存
-  QLabel* Memo19;                // distance and bearing from the centre
+  QWebEngineView* mapView_;
+  QToolButton* helpIcon_;          // help icon
+  QGroupBox* pointGroup_;
+  QLineEdit *latitudeMemo_, *longitudeMemo_, *elevationEdit_;
+  QPushButton* moveMapButton_;         // 地図移動
+  QPushButton* panoramaButton_;          // 上記位置からのパノラマ
+  QGroupBox* summitGroup_;
+  QLabel *summitNameLabel_, *summitReadingLabel_, *summitElevationLabel_;
+  QPushButton* summitPanoramaButton_;         // 山頂からのパノラマ描画
+  QLabel* summitNote_;
+  QPushButton* birdsEyeButton_;      // 鳥    瞰     図
+  QPushButton* summitSearchButton_;         // 山岳検索
+  QPushButton* municipalitySearchButton_;         // 市町村検索
+  QCheckBox* famousSummitsCheck_;          // 100~300名山山頂に目印をつける
+  QPushButton* photoSelectButton_;   // 写真ファイル選択
+  QLabel* photoFolderLabel_;                // photo folder / count
+  QCheckBox* photoShowCheck_;         // 写真表示
+  QPushButton* photoReleaseButton_;  // 写真解放
+  QPushButton* gpsFileButton_;          // GPS ファイル選択
+  QLabel* gpxFileLabel_;                // GPX file name
+  QCheckBox* trackShowCheck_;         // 軌跡表示
+  QPushButton* trackClearButton_;         // 軌跡クリアー
+  QPushButton* clearDisplayButton_;          // 表示クリア―
+  QLabel* clearDisplayLabel_;                // its text
+  QPushButton* saveMapImageButton_;  // 表示中の地図画像保存
+  QLabel* distanceReadout_;                // distance and bearing from the centre
 
  signals:
   void zoomOrCentreChanged(int zoom, double centreLat, double centreLon);
   // A page was written and is loading: it opens at this zoom (the stored zoom is not changed).
   void pageOpened(int zoom, double centreLat, double centreLon);
   void documentComplete(bool ok);
+  void mapTilesAvailable(bool available);  // map tiles stopped arriving (false) or arrive again
   void downloadBegan();
   void pointPicked();            // a click filled the picked-point texts
   void searchApplied(int mode);
@@ -142,6 +148,9 @@ class MapControlPanel : public QWidget {
   void Message(const QString& text);
   void WatchBrowserInput();
   void ZoomPageTo(int zoom);  // "changeZoom(z)", then let the page settle at that zoom
+  bool WriteAndLoadPage();
+  // Puts the user's markers back on a page that was rebuilt.
+  void RestoreMarkers();
 
   AppState& state_;
   const AppPaths& paths_;
@@ -152,12 +161,14 @@ class MapControlPanel : public QWidget {
   MapBridge* bridge_;
   SearchDialog* search_;
   SmallMapWindow* smallMap_;
+  HelpWindow* helpWindow_ = nullptr;
   QPointer<QWidget> waitingPanel_;
   QPointer<QWidget> watchedInput_;
   std::function<QPoint()> centreMark_;
   std::function<void(const QString&)> message_;
   int elevationTimeoutMs_ = 5000;
   int zoomSettleMs_ = 700;
+  bool pageShown_ = false;  // a map page has loaded: a rebuild keeps its view
   bool handlingFields_ = false;
   bool fieldsPending_ = false;
   bool waitCursor_ = false;

@@ -2,6 +2,9 @@
 // What the program knows about the map page between builds: the centre the page last reported,
 // the famous-summit switch and the last handled click and photo-marker values.
 #include <QString>
+#include <optional>
+
+#include "geo/GeoPos.h"
 
 namespace tnb {
 
@@ -12,7 +15,10 @@ struct MapState {
   QString lastClickLatText;       // "lat" field of the last handled click
   QString lastPhotoNumberText;    // "pnum" field of the last handled photo-marker click
   int drawnPhotoCount = 0;        // photo markers written by the last build
-  int pageZoom = 0;               // zoom level the last build opened the page at
+  int pageZoom = 0;               // zoom the page shows: opened at by the last build, then as reported
+  // The markers the user placed, put back when the page is rebuilt (WGS84).
+  std::optional<GeoPos> clickMarker;     // the clicked point's marker
+  std::optional<GeoPos> positionMarker;  // the red marker of a searched summit
 };
 
 }  // namespace tnb

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geo/GeoPos.h"
+#include "geo/MapScale.h"
 #include "geo/Numeric.h"
 
 namespace tnb {
@@ -24,8 +25,8 @@ PageFieldOutcome InterpretPageFields(const PageFieldValues& f, MapState& map, ui
       o.clicked = true;
       o.lat = lat;
       o.lon = lon;
-      o.memo1 = f.lat.left(8);
-      o.memo2 = lngText.left(9);
+      o.latitudeText = f.lat.left(8);
+      o.longitudeText = lngText.left(9);
       map.lastClickLatText = f.lat;
     }
   }
@@ -75,7 +76,7 @@ QString SummitClassSuffix(int summitClass) {
 }
 
 QString DistanceReadoutText(double dx, double dy, int zoom, double centreLat) {
-  const double pxPerKm = 256.0 / (20037.5 / std::pow(2.0, zoom - 1)) / std::cos(centreLat * 3.14159 / 180.0);
+  const double pxPerKm = MapPixelsPerKm(zoom, centreLat);
   const float d = static_cast<float>(std::sqrt(static_cast<float>(dx * dx + dy * dy)) / pxPerKm);
   QString distance;
   if (d < 1.0f) distance = QString::number(RoundHalfEven(static_cast<double>(d) * 1000.0)) + QStringLiteral(" m");

@@ -16,7 +16,7 @@ struct PageFieldValues {
 struct PageFieldOutcome {
   bool clicked = false;      // a click not handled before
   double lat = 0, lon = 0;   // the clicked point (WGS84), lon folded into (−180, 180]
-  QString memo1, memo2;      // latitude and longitude texts for the side panel
+  QString latitudeText, longitudeText;  // the side panel's latitude and longitude texts
   bool zoomRead = false;
   int zoom = 0;
   bool centreChanged = false;

@@ -17,30 +17,30 @@ SmallMapWindow::SmallMapWindow(QString pagePath, ServiceSettings services, QWidg
   setObjectName(QStringLiteral("TForm7"));
   setWindowTitle(QStringLiteral("Tenbora 参考地図"));
   resize(484, 761);
-  WebBrowser1 = new QWebEngineView(this);
-  WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-  WebBrowser1->setAcceptDrops(false);
-  WebBrowser1->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-  WebBrowser1->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-  Panel1 = new QLabel(QStringLiteral("指定地に戻る"), this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setAlignment(Qt::AlignCenter);
-  Panel1->setStyleSheet(QStringLiteral("background: blue; color: white; padding: 2px;"));
-  Panel1->setCursor(Qt::PointingHandCursor);
-  Panel1->setGeometry(8, 8, 96, 22);
-  Panel1->installEventFilter(this);
+  mapView_ = new QWebEngineView(this);
+  mapView_->setObjectName(QStringLiteral("WebBrowser1"));
+  mapView_->setAcceptDrops(false);
+  mapView_->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+  mapView_->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  backButton_ = new QLabel(QStringLiteral("指定地に戻る"), this);
+  backButton_->setObjectName(QStringLiteral("Panel1"));
+  backButton_->setAlignment(Qt::AlignCenter);
+  backButton_->setStyleSheet(QStringLiteral("background: blue; color: white; padding: 2px;"));
+  backButton_->setCursor(Qt::PointingHandCursor);
+  backButton_->setGeometry(8, 8, 96, 22);
+  backButton_->installEventFilter(this);
   message_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
 }
 
 void SmallMapWindow::resizeEvent(QResizeEvent* event) {
-  WebBrowser1->setGeometry(rect());
-  Panel1->raise();
+  mapView_->setGeometry(rect());
+  backButton_->raise();
   QWidget::resizeEvent(event);
 }
 
 bool SmallMapWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Panel1 && event->type() == QEvent::MouseButtonRelease) {
-    Panel1Click();
+  if (watched == backButton_ && event->type() == QEvent::MouseButtonRelease) {
+    ReturnToPoint();
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -53,13 +53,13 @@ bool SmallMapWindow::ShowRequest(const SmallMapRequest& request) {
     message_(error);
     return false;
   }
-  WebBrowser1->load(QUrl::fromLocalFile(pagePath_));
+  mapView_->load(QUrl::fromLocalFile(pagePath_));
   show();
   move(5, 5);
   raise();
   return true;
 }
 
-void SmallMapWindow::Panel1Click() { WebBrowser1->load(QUrl::fromLocalFile(pagePath_)); }
+void SmallMapWindow::ReturnToPoint() { mapView_->load(QUrl::fromLocalFile(pagePath_)); }
 
 }  // namespace tnb

@@ -19,12 +19,12 @@ class SmallMapWindow : public QWidget {
   // Writes ssmap.html for the request, loads it, shows the window at screen position 5, 5.
   // On a file error the message is shown and the window stays as it was.
   bool ShowRequest(const SmallMapRequest& request);
-  void Panel1Click();  // "指定地に戻る": reload the page (back to its initial view)
+  void ReturnToPoint();  // "指定地に戻る": reload the page (back to its initial view)
   const SmallMapRequest& lastRequest() const { return request_; }
   void SetMessageSink(std::function<void(const QString&)> sink) { message_ = std::move(sink); }
 
-  QWebEngineView* WebBrowser1;
-  QLabel* Panel1;
+  QWebEngineView* mapView_;
+  QLabel* backButton_;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,7 @@
 #include "output/JpegOutput.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageWriter>
 
 #include "geo/TextFile.h"
@@ -26,6 +27,34 @@ bool WriteJpeg90(const QImage& image, const QString& path, QString* error) {
     return false;
   }
   return WriteTextFileAtomically(path, bytes, error);
+}
+
+PictureFormat PictureFormatOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return PictureFormat::Jpeg;
+  if (suffix == QLatin1String("png")) return PictureFormat::Png;
+  return PictureFormat::Unknown;
+}
+
+bool WritePicture(const QImage& image, const QString& path, QString* error) {
+  switch (PictureFormatOf(path)) {
+    case PictureFormat::Jpeg:
+      return WriteJpeg90(image, path, error);
+    case PictureFormat::Png: {
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      if (image.isNull() || !QImageWriter(&buffer, "png").write(image)) {
+        if (error) *error = QStringLiteral("PNG encoding failed");
+        return false;
+      }
+      return WriteTextFileAtomically(path, bytes, error);
+    }
+    case PictureFormat::Unknown:
+      break;
+  }
+  if (error) *error = QStringLiteral("unknown picture format (use .jpg, .jpeg or .png)");
+  return false;
 }
 
 }  // namespace tnb

@@ -20,9 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-int Trunc(double v) { return static_cast<int>(TruncToInt(v)); }
 
-constexpr Colour24 kShoreColour = MakeColour24(150, 160, 160);
 const QColor kCreditBg(71, 107, 125);
 
 uint64_t CodeNumber(const QString& code) { return code.toULongLong(); }
@@ -143,12 +141,12 @@ void PanoramaEngine::PaintBackground(QImage& strip, const PanoramaGeometry& geo,
           std::memcpy(strip.scanLine(y) + (offsets[i] + from) * 4, src.constScanLine(y) + from * 4, (to - from) * 4);
       }
     }
-    FillPixelRect(strip, 0, sr, full, strip.height() - 1, kSeaColour);
+    FillPixelRect(strip, 0, sr, full, strip.height() - 1, kWaterColour);
   }
   if (cloudAlt > 0)
     FillPixelRect(strip, 0, geo.cloudRow, strip.width() - 1, strip.height() - 1, kWhite24);
   else if (drawStyle != kStylePen)
-    FillPixelRect(strip, 0, sr, full, strip.height() - 1, kSeaColour);
+    FillPixelRect(strip, 0, sr, full, strip.height() - 1, kWaterColour);
 }
 
 void PanoramaEngine::DrawScale(QImage& strip, bool magnetic, float magDecl, int pxPerDeg) {
@@ -204,7 +202,7 @@ void PanoramaEngine::DrawQuarter(int q, QuarterRun& run) {
   rs.penWidth = 1;
   rs.drawStyle = rq.drawStyle;
   rs.cloudAlt = cloudAlt_;
-  rs.waterColour = kSeaColour;
+  rs.waterColour = kWaterColour;
   rs.shoreColour = kShoreColour;
   rs.pxPerDeg = geo.pxPerDeg;
   const auto& cands = candidates_;
@@ -235,8 +233,8 @@ void PanoramaEngine::DrawQuarter(int q, QuarterRun& run) {
     if (!seaDone && entry.distance < sd) {
       // The water between the observer and the sea horizon, over the far terrain below it.
       const int w = kQuadrantWidth, sr = geo.seaRow, h = kStripHeight;
-      rast.FillTriangle(TriangleRecord{{{0, sr, kSeaColour}, {w, sr, kSeaColour}, {0, h, kSeaColour}}});
-      rast.FillTriangle(TriangleRecord{{{0, h, kSeaColour}, {w, sr, kSeaColour}, {w, h, kSeaColour}}});
+      rast.FillTriangle(TriangleRecord{{{0, sr, kWaterColour}, {w, sr, kWaterColour}, {0, h, kWaterColour}}});
+      rast.FillTriangle(TriangleRecord{{{0, h, kWaterColour}, {w, sr, kWaterColour}, {w, h, kWaterColour}}});
       if (rq.drawStyle == kStylePen) DrawPixelLine(img, 0, sr, w, sr, kBlack24);
       seaDone = true;
     }
@@ -313,7 +311,7 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   sp.drawStyle = style;
   sp.shade.drawStyle = style;
   sp.shade.obsElev = request.observer.eyeElev;
-  sp.waterColour = kSeaColour;
+  sp.waterColour = kWaterColour;
   candidates_ = CollectSummits(places_, request.observer, geo_, sp, strip_);
   PlaceSources src;
   src.pointList = paths_.summitFolder + QStringLiteral("03.03");

@@ -18,7 +18,7 @@
 #include "render/PanoramaLabels.h"
 #include "render/ShadePoint.h"
 #include "render/TileGrid.h"
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 
 namespace tnb {
 

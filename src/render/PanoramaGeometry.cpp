@@ -4,16 +4,16 @@
 #include <chrono>
 #include <cmath>
 
+#include "geo/DemStore.h"
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
-#include "shell/AppState.h"
+#include "geo/HorizonDip.h"
 
 namespace tnb {
 namespace {
 
 constexpr double kDegRough = 3.14159 / 180;  // the literal used by the horizon distances and tile ranges
 
-int Trunc(double v) { return static_cast<int>(TruncToInt(v)); }
 
 double RelativeAzimuth(double azimuth, double centre) {
   double r = azimuth - centre;
@@ -30,7 +30,7 @@ PanoramaGeometry ComputePanoramaGeometry(float eyeElev, float cloudAlt, int angl
   g.angle = angle;
   // An eye below sea level sees the horizon as from sea level (no square root of a negative).
   g.horizonRow = Trunc((angle - std::sqrt(std::max(0.0, static_cast<double>(eyeElev)) / 3000) * 10) * pxPerDeg);
-  g.seaDip = static_cast<float>(std::sqrt(std::max(0.0, static_cast<double>(eyeElev))) * AppState::SUN_DIP_FACTOR / 60);
+  g.seaDip = static_cast<float>(std::sqrt(std::max(0.0, static_cast<double>(eyeElev))) * kSunDipFactor / 60);
   g.seaRow = Trunc(pxPerDeg * static_cast<double>(g.seaDip) + g.horizonRow);
   g.seaDistance = std::tan(static_cast<double>(g.seaDip) * kDegRough) * 6371;
   if (cloudAlt > 0) {
@@ -204,7 +204,7 @@ ProjectedTile ProjectTile(const DemStore& store, const QString& code, int q, con
       }
       const int idx = TileGrid::Idx(i, j);
       g.dem.E[idx] = -1;
-      g.dem.A[idx] = 9;
+      g.dem.A[idx] = kLandClassSea;
       g.D[idx] = sl.distance;
       g.X[idx] = static_cast<int16_t>(column(sl.azimuth));
       g.Y[idx] = static_cast<int16_t>(Trunc(hr - ppd * alpha));

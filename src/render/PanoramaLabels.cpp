@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kDegRough = 3.14159 / 180;
 
-int Trunc(double v) { return static_cast<int>(TruncToInt(v)); }
 
 // Strip position of an object seen at (azimuth, elevation angle). An azimuth that rounds up to
 // 360° is column 0, not the spare column 9000 that no terrain ever covers.

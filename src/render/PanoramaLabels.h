@@ -39,7 +39,7 @@ struct SummitPassSettings {
   float cloudAlt = -10000;
   int drawStyle = kStylePhoto;
   ShadeParams shade;
-  Colour24 waterColour = kSeaColour;
+  Colour24 waterColour = kWaterColour;
 };
 
 // Reads the summit files around the observer, draws the distant summits on the strip and

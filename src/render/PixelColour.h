@@ -5,7 +5,7 @@
 #include <QColor>
 #include <cstdint>
 
-#include "shell/AppState.h"
+#include "geo/Colour24.h"
 
 namespace tnb {
 

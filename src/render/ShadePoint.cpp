@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geo/DemStore.h"
 #include "geo/Numeric.h"
 #include "render/PixelColour.h"
 
@@ -19,7 +20,6 @@ constexpr Stop kStops[4] = {
 
 // Nearest integer, halves to even (the default rounding mode of the floating-point unit).
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
-int Trunc(double v) { return static_cast<int>(TruncToInt(v)); }
 
 }  // namespace
 
@@ -106,7 +106,7 @@ ShadeResult ShadePoint(float slope, float distance, float elevation, int landCla
       for (int i = 1; i < 3; ++i) ch[i] = Trunc(ch[i] + rng.Below(20) + (255 - ch[i]) * 0.3 + 15);
       break;
     case 9:
-      ch[0] = RedOf(kSeaColour), ch[1] = GreenOf(kSeaColour), ch[2] = BlueOf(kSeaColour);
+      ch[0] = RedOf(kWaterColour), ch[1] = GreenOf(kWaterColour), ch[2] = BlueOf(kWaterColour);
       break;
     default:
       break;
@@ -125,13 +125,13 @@ ShadeResult ShadePoint(float slope, float distance, float elevation, int landCla
     v = static_cast<float>((85 - static_cast<double>(v)) * k * 0.5 + v);
     const Rgb c = HslToRgb(210, 50, v);
     ch[0] = c.r, ch[1] = c.g, ch[2] = c.b;
-    if (landClass == 9) ch[0] = RedOf(kSeaColour), ch[1] = GreenOf(kSeaColour), ch[2] = BlueOf(kSeaColour);
+    if (landClass == kLandClassSea) ch[0] = RedOf(kWaterColour), ch[1] = GreenOf(kWaterColour), ch[2] = BlueOf(kWaterColour);
   }
 
   // 7. Sunrise and sunset darken everything.
   if (p.skyMode == 1) {
     for (int i = 0; i < 3; ++i) ch[i] = Trunc(ch[i] * static_cast<double>(p.darkFactor));
-    if (landClass == 9)
+    if (landClass == kLandClassSea)
       ch[0] = RedOf(kSunsetSeaColour), ch[1] = GreenOf(kSunsetSeaColour), ch[2] = BlueOf(kSunsetSeaColour);
   }
 

@@ -2,13 +2,12 @@
 // The colour of one terrain post: aerial perspective by distance, slope light, high-ground
 // greys, land-class textures and the four drawing styles.
 #include "render/DrawRandom.h"
-#include "shell/AppState.h"
+#include "geo/Colour24.h"
 
 namespace tnb {
 
 enum DrawStyle : int { kStylePhoto = 1, kStyleWatercolour = 2, kStyleInk = 4, kStylePen = 6 };
 
-inline constexpr Colour24 kSeaColour = MakeColour24(192, 225, 245);
 inline constexpr Colour24 kSunsetSeaColour = MakeColour24(96, 110, 120);
 
 struct ShadeParams {
@@ -16,7 +15,6 @@ struct ShadeParams {
   float obsElev = 0;     // eye elevation, metres
   int skyMode = 0;       // 1: sunrise or sunset, darkened by darkFactor
   float darkFactor = 1;
-  static ShadeParams From(const AppState& s) { return {s.drawStyle, s.obsElev, s.skyMode, s.darkFactor}; }
 };
 
 struct ShadeResult {

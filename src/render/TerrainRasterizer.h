@@ -30,8 +30,8 @@ struct RasterSettings {
   int penWidth = 1;           // 1 in the panorama; 1–5 in the zoom-up and bird's-eye views
   int drawStyle = kStylePhoto;
   float cloudAlt = -10000;    // sea-of-clouds altitude of the view, −10000 (or ≤ 0) when off
-  Colour24 waterColour = kSeaColour;
-  Colour24 shoreColour = MakeColour24(150, 160, 160);
+  Colour24 waterColour = kWaterColour;
+  Colour24 shoreColour = kShoreColour;
   int pxPerDeg = 25;
 };
 

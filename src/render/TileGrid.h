@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "geo/DemStore.h"
-#include "shell/AppState.h"
+#include "geo/Colour24.h"
 
 namespace tnb {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "shell/AppState.h"
+#include "geo/Colour24.h"
 
 namespace tnb {
 

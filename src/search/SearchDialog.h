@@ -20,7 +20,7 @@ class SearchDialog : public QDialog {
   // summitList: 1308.033; municipalityList: 11.03.
   SearchDialog(QString summitList, QString municipalityList, QWidget* parent = nullptr);
 
-  void SetMode(int mode);  // 1 summits, 2 municipalities
+  void SetMode(int mode);  // a SearchMode
   int mode() const { return mode_; }
   // The raw line chosen with "地図を表示" (kept until the next selection).
   QString selectedRecord() const { return selectedRecord_; }
@@ -29,16 +29,16 @@ class SearchDialog : public QDialog {
   void SetMessageSink(std::function<void(const QString&)> sink) { message_ = std::move(sink); }
 
   void Reset();          // the layout every showing starts from
-  void Button1Click();   // 検　　　　索
-  void Button3Click();   // 地図を表示
-  void ListBox1Click();
+  void RunSearch();   // 検　　　　索
+  void ShowSelectionOnMap();   // 地図を表示
+  void SelectResult();
 
-  QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4;
-  QComboBox *ComboBox1, *ComboBox2, *ComboBox3;
-  QLineEdit *Edit1, *Edit2;
-  QPushButton *Button1, *Button2, *Button3, *Button4, *Button5;
-  QListWidget* ListBox1;
-  QLabel *Label3, *Label4;
+  QCheckBox *elevationCheck_, *prefectureCheck_, *nameCheck_, *classCheck_;
+  QComboBox *elevationBandCombo_, *prefectureCombo_, *classCombo_;
+  QLineEdit *selectedItemEdit_, *nameEdit_;
+  QPushButton *searchButton_, *cancelButton_, *showOnMapButton_, *backButton_, *extraButton_;
+  QListWidget* resultList_;
+  QLabel *conditionLabel_, *countLabel_;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -49,7 +49,7 @@ class SearchDialog : public QDialog {
   void Centre();
 
   QString summitList_, municipalityList_;
-  int mode_ = 1;
+  int mode_ = kSummitSearch;
   SearchResult result_;
   QString selectedRecord_;
   std::function<void(const QString&)> message_;

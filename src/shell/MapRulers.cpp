@@ -5,6 +5,7 @@
 #include <QPolygon>
 #include <cmath>
 
+#include "geo/MapScale.h"
 #include "geo/Numeric.h"
 
 namespace tnb {
@@ -26,10 +27,6 @@ QFont RulerFont() {
 
 }  // namespace
 
-double RulerPixelsPerKm(int zoom, double centreLat) {
-  return (256.0 / (20037.5 / std::pow(2.0, zoom - 1))) / std::cos(centreLat * 3.14159 / 180.0);
-}
-
 int RulerTickMetres(int zoom) {
   if (zoom < 10) return 50000;
   switch (zoom) {
@@ -49,7 +46,7 @@ RulerTicks BottomRulerTicks(int zoom, double centreLat, int x0, int rulerWidth) 
   RulerTicks r;
   r.zero = x0;
   if (zoom < kMinZoomDrawn) return r;
-  const double p = RulerPixelsPerKm(zoom, centreLat);
+  const double p = MapPixelsPerKm(zoom, centreLat);
   const int t = RulerTickMetres(zoom);
   const bool inMetres = zoom > 15;
   const QString unit = inMetres ? QStringLiteral(" m") : QStringLiteral(" Km");
@@ -71,7 +68,7 @@ RulerTicks LeftRulerTicks(int zoom, double centreLat, int y0, int rulerHeight) {
   RulerTicks r;
   r.zero = y0;
   if (zoom < kMinZoomDrawn) return r;
-  const double p = RulerPixelsPerKm(zoom, centreLat);
+  const double p = MapPixelsPerKm(zoom, centreLat);
   const int t = RulerTickMetres(zoom);
   const bool inMetres = zoom > 15;
   if (!(p * t / 1000.0 >= 1.0)) return r;

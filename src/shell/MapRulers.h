@@ -6,9 +6,6 @@
 
 namespace tnb {
 
-// Pixels per km at the map centre for a web-map zoom level and the centre latitude.
-double RulerPixelsPerKm(int zoom, double centreLat);
-
 // Tick spacing in metres for a zoom level (50000 below 10 … 50 at 18 and above).
 int RulerTickMetres(int zoom);
 

@@ -3,7 +3,7 @@
 // Its first line alone is read: "lat,lon,zoom,photoFolder,gpxFolder".
 #include <QString>
 
-#include "shell/AppState.h"
+#include "core/AppState.h"
 
 namespace tnb {
 

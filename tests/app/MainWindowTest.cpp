@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 
 #include "app/MainWindow.h"
+#include "render/PanoramaScreen.h"
 #include "shell/HelpTexts.h"
 #include "shell/ImageBox.h"
+#include "zoomup/CameraControlPanel.h"
 #include "support/TestApplication.h"
 
 using namespace tnb;
@@ -104,8 +106,9 @@ TEST_F(MainWindowTest, CreationMakesFoldersLoadsTheStartPositionAndNamesThePanel
 
 TEST_F(MainWindowTest, OptionListsAndHelpTexts) {
   MainWindow w(bin());
-  // Other windows of the program reuse these control names, so the window's own members are used.
-  QComboBox* altitude = w.ComboBox1_;
+  // Other windows of the program reuse these control names, so the screens' own members are used.
+  CameraControlPanel* camera = w.cameraControls();
+  QComboBox* altitude = camera->eyeAltitudeCombo_;
   EXPECT_EQ(altitude->objectName(), "ComboBox1");
   ASSERT_NE(altitude, nullptr);
   QStringList items;
@@ -113,7 +116,7 @@ TEST_F(MainWindowTest, OptionListsAndHelpTexts) {
   EXPECT_EQ(items, (QStringList{"   5 ", "  10 ", "  20 ", "  30 ", "  50 ", " 100 ", " 200 ", " 500 ", "1000 ",
                                 "2000 ", "3000 ", "5000 ", "10000"}));
   EXPECT_EQ(altitude->currentText(), "1000 ");
-  for (QComboBox* clouds : {w.ComboBox2_, w.ComboBox3_}) {
+  for (QComboBox* clouds : {w.panoramaScreen()->cloudAltitudeCombo_, camera->cloudAltitudeCombo_}) {
     const QString name = clouds->objectName();
     ASSERT_NE(clouds, nullptr);
     ASSERT_EQ(clouds->count(), 30) << name.toStdString();
@@ -121,12 +124,12 @@ TEST_F(MainWindowTest, OptionListsAndHelpTexts) {
     EXPECT_EQ(clouds->itemText(29), "3000");
     EXPECT_EQ(clouds->currentText(), "1000");
   }
-  QComboBox* pen = w.ComboBox4_;
+  QComboBox* pen = camera->penWidthCombo_;
   ASSERT_EQ(pen->count(), 5);
   EXPECT_EQ(pen->itemText(4), "5");
   EXPECT_EQ(pen->currentText(), "1");
   EXPECT_FALSE(pen->isVisibleTo(&w));
-  EXPECT_FALSE(w.Label28_->isVisibleTo(&w));
+  EXPECT_FALSE(camera->penWidthLabel_->isVisibleTo(&w));
 
   EXPECT_EQ(w.findChild<QPlainTextEdit*>("Memo7")->toPlainText(), PanoramaHelpText());
   EXPECT_EQ(w.findChild<QPlainTextEdit*>("Memo12")->toPlainText(), CameraHelpText());

@@ -162,6 +162,7 @@ class MainMapPageTest : public ::testing::Test {
   QStringList Compose() {
     MainMapPageResult r = ComposeMainMapPage(state_, paths_, TestServices(), content_, map_);
     EXPECT_TRUE(r.ok) << r.error.toStdString();
+    map_ = r.map;
     distances_ = r.trackDistanceTexts;
     return r.lines;
   }
@@ -184,6 +185,21 @@ TEST_F(MainMapPageTest, PlainPageCentresOnStoredPositionAndDrawsOutlineWithoutCe
   EXPECT_DOUBLE_EQ(map_.centreLat, 35.6586);
   EXPECT_DOUBLE_EQ(map_.centreLon, 139.7454);
   EXPECT_EQ(map_.drawnPhotoCount, 0);
+}
+
+TEST_F(MainMapPageTest, ARebuiltPageReopensWhereTheUserLeftIt) {
+  AddCentralTile();
+  ExpectSameLines(Head("35.6586", "139.7454", "13") + QStringList{""} + Tail(), Compose());
+  EXPECT_EQ(map_.pageZoom, 13);
+  // The user zoomed to 15 and dragged the map; then a rebuild (summit marks, a photo list …).
+  map_.pageZoom = 15;
+  map_.centreLat = 35.25;
+  map_.centreLon = 138.5;
+  ExpectSameLines(Head("35.25", "138.5", "15") + QStringList{""} + Tail(), Compose());
+  EXPECT_EQ(map_.pageZoom, 15);
+  EXPECT_DOUBLE_EQ(map_.centreLat, 35.25);
+  // The stored start position is not where a rebuilt page opens.
+  EXPECT_DOUBLE_EQ(state_.mapLat, 35.6586);
 }
 
 TEST_F(MainMapPageTest, CentralTilePresentLeavesOutOutlineAndOutsideJapanStartsOnOsm) {

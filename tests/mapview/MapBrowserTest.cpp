@@ -25,6 +25,7 @@
 #include "geo/Numeric.h"
 #include "mapview/MapBridge.h"
 #include "mapview/MapControlPanel.h"
+#include "search/SummitSearch.h"
 #include "mapview/SmallMapWindow.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -174,30 +175,30 @@ TEST_F(MapBrowserTest, ClickDragZoomAndReadout) {
   Click(QPoint(400, 300));
   ASSERT_TRUE(WaitFor([&] { return picked.count() > 0; })) << "the click did not reach the program";
   const QString lat = Field("lat"), lng = Field("lng");
-  EXPECT_EQ(panel_->Memo1->text(), lat.left(8));
-  EXPECT_EQ(panel_->Memo2->text(), lng.left(9));
+  EXPECT_EQ(panel_->latitudeMemo_->text(), lat.left(8));
+  EXPECT_EQ(panel_->longitudeMemo_->text(), lng.left(9));
   EXPECT_NEAR(lat.toDouble(), state_.mapLat, 0.001);
   EXPECT_NEAR(lng.toDouble(), state_.mapLon, 0.001);
-  EXPECT_EQ(panel_->Edit3->text(), "1234");
-  EXPECT_EQ(panel_->GroupBox2->title(), "クリックした地点のデータ");
-  EXPECT_FALSE(panel_->GroupBox3->isHidden());
-  EXPECT_EQ(panel_->GroupBox3->title(), "近隣の山頂データ");
-  EXPECT_EQ(panel_->Label7->text(), "三ツ峠山");
-  EXPECT_EQ(panel_->Label6->text(), "( ミツトウゲヤマ )");
-  EXPECT_EQ(panel_->Label6->x(), panel_->Label7->x() + panel_->Label7->width() + 7);
-  EXPECT_EQ(panel_->Label30->text(), "標高：1785 m  《 300名山 》");
+  EXPECT_EQ(panel_->elevationEdit_->text(), "1234");
+  EXPECT_EQ(panel_->pointGroup_->title(), "クリックした地点のデータ");
+  EXPECT_FALSE(panel_->summitGroup_->isHidden());
+  EXPECT_EQ(panel_->summitGroup_->title(), "近隣の山頂データ");
+  EXPECT_EQ(panel_->summitNameLabel_->text(), "三ツ峠山");
+  EXPECT_EQ(panel_->summitReadingLabel_->text(), "( ミツトウゲヤマ )");
+  EXPECT_EQ(panel_->summitReadingLabel_->x(), panel_->summitNameLabel_->x() + panel_->summitNameLabel_->width() + 7);
+  EXPECT_EQ(panel_->summitElevationLabel_->text(), "標高：1785 m  《 300名山 》");
   EXPECT_EQ(state_.viewTitle, "三ツ峠山頂上からのパノラマ");
 
   // A second click on the same parallel is not handled again.
   QTest::qWait(400);
-  const QString memo2 = panel_->Memo2->text();
-  panel_->Edit3->setText("unchanged");
+  const QString memo2 = panel_->longitudeMemo_->text();
+  panel_->elevationEdit_->setText("unchanged");
   Click(QPoint(520, 300));
   ASSERT_TRUE(WaitFor([&] { return Field("lng") != lng; })) << "the second click did not reach the page";
   QTest::qWait(300);
   EXPECT_EQ(Field("lat"), lat);
-  EXPECT_EQ(panel_->Memo2->text(), memo2);
-  EXPECT_EQ(panel_->Edit3->text(), "unchanged");
+  EXPECT_EQ(panel_->longitudeMemo_->text(), memo2);
+  EXPECT_EQ(panel_->elevationEdit_->text(), "unchanged");
   EXPECT_EQ(picked.count(), 1);
 
   // A drag moves only the centre.
@@ -214,7 +215,7 @@ TEST_F(MapBrowserTest, ClickDragZoomAndReadout) {
   EXPECT_NE(panel_->mapState().centreLat, centreBefore);
   EXPECT_GT(panel_->mapState().centreLat, centreBefore);  // dragged down: the centre moves north
   EXPECT_EQ(moved.last().at(0).toInt(), 13);
-  EXPECT_EQ(panel_->Memo2->text(), memo2);
+  EXPECT_EQ(panel_->longitudeMemo_->text(), memo2);
   EXPECT_EQ(picked.count(), 1);
 
   // A zoom reaches the rulers through the signal.
@@ -227,48 +228,73 @@ TEST_F(MapBrowserTest, ClickDragZoomAndReadout) {
   // The pointer 20 pixels right of the centre mark.
   const QPoint mark(view_->width() / 2 - 7, view_->height() / 2);
   Send(QEvent::MouseMove, mark + QPoint(20, 0), Qt::NoButton, Qt::NoButton);
-  EXPECT_FALSE(panel_->Memo19->isHidden());
-  EXPECT_EQ(panel_->Memo19->text(), DistanceReadoutText(20, 0, 14, panel_->mapState().centreLat));
-  EXPECT_TRUE(panel_->Memo19->text().startsWith("中心からの距離と方位： 156 m  ,  90 °") ||
-              panel_->Memo19->text().startsWith("中心からの距離と方位： 157 m  ,  90 °"))
-      << panel_->Memo19->text().toStdString();
+  EXPECT_FALSE(panel_->distanceReadout_->isHidden());
+  EXPECT_EQ(panel_->distanceReadout_->text(), DistanceReadoutText(20, 0, 14, panel_->mapState().centreLat));
+  EXPECT_TRUE(panel_->distanceReadout_->text().startsWith("中心からの距離と方位： 156 m  ,  90 °") ||
+              panel_->distanceReadout_->text().startsWith("中心からの距離と方位： 157 m  ,  90 °"))
+      << panel_->distanceReadout_->text().toStdString();
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(view_->focusProxy(), &leave);
-  EXPECT_TRUE(panel_->Memo19->isHidden()) << panel_->Memo19->text().toStdString();
+  EXPECT_TRUE(panel_->distanceReadout_->isHidden()) << panel_->distanceReadout_->text().toStdString();
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
 }
 
-TEST_F(MapBrowserTest, RebuiltPageIsMeasuredAtTheZoomItOpensAt) {
+TEST_F(MapBrowserTest, ARebuiltPageKeepsTheUsersViewAndMarkers) {
   LoadPage();
+  QSignalSpy picked(panel_.get(), &MapControlPanel::pointPicked);
+  Click(QPoint(300, 200));
+  ASSERT_TRUE(WaitFor([&] { return picked.count() == 1; }));
+  const GeoPos clicked = panel_->currentPointMap();
+  const QString record = QString("三ツ峠山,ミツトウゲヤマ,山梨県,1785,%1,%2,3")
+                             .arg(FormatGeneral(summitLat_), FormatGeneral(summitLon_));
+  panel_->ApplySearchResult(kSummitSearch, record);
+  ASSERT_TRUE(WaitFor([&] { return state_.savedZoom == 15; }));
+  const GeoPos summit = panel_->currentPointMap();
   QSignalSpy moved(panel_.get(), &MapControlPanel::zoomOrCentreChanged);
-  panel_->bridge()->RunPageScript("changeZoom(15)");
-  ASSERT_TRUE(WaitFor([&] { return !moved.isEmpty() && moved.last().at(0).toInt() == 15; }));
-  EXPECT_EQ(state_.savedZoom, 15);
+  panel_->bridge()->RunPageScript("changeZoom(14)");
+  ASSERT_TRUE(WaitFor([&] { return !moved.isEmpty() && moved.last().at(0).toInt() == 14; }));
+  const double centreLat = Eval("map.getCenter().lat").toDouble();
 
-  // The summit switch rebuilds the page, which opens at the start zoom 13 again.
+  // The summit switch rebuilds the page: it opens at the zoom and centre the user had, with the
+  // clicked point's marker and the searched summit's marker where they were.
   QSignalSpy opened(panel_.get(), &MapControlPanel::pageOpened);
-  LoadPage();
+  QFile(paths_.famousSummits).open(QIODevice::WriteOnly);  // an empty list of famous summits
+  panel_->famousSummitsCheck_->setChecked(true);
+  QSignalSpy loaded(panel_.get(), &MapControlPanel::documentComplete);
+  panel_->ToggleFamousSummits();
+  ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }));
   ASSERT_EQ(opened.count(), 1);
-  EXPECT_EQ(opened.first().at(0).toInt(), 13);
-  EXPECT_EQ(state_.savedZoom, 15);  // kept until the page reports a zoom
-  EXPECT_EQ(Eval("map.getZoom()").toInt(), 13);
+  EXPECT_EQ(opened.first().at(0).toInt(), 14);
+  ASSERT_TRUE(WaitFor([&] { return Eval("typeof map !== 'undefined' && map._loaded === true").toBool(); }));
+  EXPECT_EQ(Eval("map.getZoom()").toInt(), 14);
+  EXPECT_NEAR(Eval("map.getCenter().lat").toDouble(), centreLat, 1e-6);
+  ASSERT_TRUE(WaitFor([&] { return Eval("typeof marker !== 'undefined' && marker != null").toBool(); }))
+      << "the clicked point's marker was not put back";
+  EXPECT_NEAR(Eval("marker.getLatLng().lat").toDouble(), clicked.lat, 1e-9);
+  EXPECT_NEAR(Eval("marker.getLatLng().lng").toDouble(), clicked.lon, 1e-9);
+  EXPECT_NEAR(Eval("Marker_POS.getLatLng().lat").toDouble(), summit.lat, 1e-9);
+  EXPECT_EQ(state_.savedZoom, 14);
   const QPoint mark(view_->width() / 2 - 7, view_->height() / 2);
   Send(QEvent::MouseMove, mark + QPoint(20, 0), Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(panel_->Memo19->text(), DistanceReadoutText(20, 0, 13, panel_->mapState().centreLat));
+  EXPECT_EQ(panel_->distanceReadout_->text(), DistanceReadoutText(20, 0, 14, panel_->mapState().centreLat));
+}
 
-  // Zooming back to 15 is a change of the zoom shown, so the rulers hear of it.
-  moved.clear();
-  panel_->bridge()->RunPageScript("changeZoom(15)");
-  ASSERT_TRUE(WaitFor([&] { return !moved.isEmpty() && moved.last().at(0).toInt() == 15; }))
-      << "the zoom back to 15 was not reported";
-  EXPECT_EQ(state_.savedZoom, 15);
+TEST_F(MapBrowserTest, SaysSoWhileMapTilesCannotBeFetched) {
+  // No tiles are served at zoom 10: every tile fails until the map reaches a zoom that is served.
+  state_.mapZoom = 10;
+  QSignalSpy tiles(panel_.get(), &MapControlPanel::mapTilesAvailable);
+  LoadPage();
+  ASSERT_TRUE(WaitFor([&] { return !tiles.isEmpty(); })) << "failing tiles were not reported";
+  EXPECT_FALSE(tiles.last().at(0).toBool());
+  panel_->bridge()->RunPageScript("changeZoom(13)");
+  ASSERT_TRUE(WaitFor([&] { return tiles.last().at(0).toBool(); })) << "arriving tiles were not reported";
 }
 
 TEST_F(MapBrowserTest, SearchedNamesAreShownAsWrittenNotAsMarkup) {
-  panel_->ApplySearchResult(1, "<b>偽</b>山,<i>ニセ</i>,山梨県,1000,35.3,138.7,2");
-  EXPECT_EQ(panel_->Label7->text(), "<b>偽</b>山");
-  EXPECT_EQ(panel_->Label6->text(), "  ( <i>ニセ</i> )");
-  for (QLabel* label : {panel_->Label7, panel_->Label6, panel_->Label30})
+  panel_->ApplySearchResult(kSummitSearch, "<b>偽</b>山,<i>ニセ</i>,山梨県,1000,35.3,138.7,2");
+  EXPECT_EQ(panel_->summitNameLabel_->text(), "<b>偽</b>山");
+  EXPECT_EQ(panel_->summitReadingLabel_->text(), "  ( <i>ニセ</i> )");
+  for (QLabel* label : {panel_->summitNameLabel_, panel_->summitReadingLabel_, panel_->summitElevationLabel_})
     EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }
 
@@ -289,45 +315,60 @@ TEST_F(MapBrowserTest, SearchResultMovesTheMapInOrder) {
   QObject::connect(panel_->bridge(), &MapBridge::ScriptRun, [&](const QString& s) { scripts << s; });
   const QString latText = FormatGeneral(summitLat_), lonText = FormatGeneral(summitLon_);
   const QString record = QString("三ツ峠山,ミツトウゲヤマ,山梨県,1785,%1,%2,3").arg(latText, lonText);
-  panel_->ApplySearchResult(1, record);
+  panel_->ApplySearchResult(kSummitSearch, record);
   const DatumShiftResult map = ShiftToMapDatum(latText.toDouble(), lonText.toDouble());
   const QString lat = FormatGeneral(map.pos.lat), lon = FormatGeneral(map.pos.lon);
   EXPECT_EQ(scripts, (QStringList{"changeZoom(15)", "GotoLatLng(" + lat + "," + lon + ")", "movMarker_POS(" + lat + "," + lon + ")"}));
-  EXPECT_EQ(panel_->Memo1->text(), lat.left(8));
-  EXPECT_EQ(panel_->Memo2->text(), lon.left(9));
-  EXPECT_EQ(panel_->Edit3->text(), "1785");
-  EXPECT_EQ(panel_->GroupBox2->title(), "検索した地点のデータ");
-  EXPECT_EQ(panel_->GroupBox3->title(), "検索した地点のデータ");
-  EXPECT_EQ(panel_->Label6->text(), "  ( ミツトウゲヤマ )");
-  EXPECT_EQ(panel_->Label30->text(), "標高：1785 m  《 300名山 》");
+  EXPECT_EQ(panel_->latitudeMemo_->text(), lat.left(8));
+  EXPECT_EQ(panel_->longitudeMemo_->text(), lon.left(9));
+  EXPECT_EQ(panel_->elevationEdit_->text(), "1785");
+  EXPECT_EQ(panel_->pointGroup_->title(), "検索した地点のデータ");
+  EXPECT_EQ(panel_->summitGroup_->title(), "検索した地点のデータ");
+  EXPECT_EQ(panel_->summitReadingLabel_->text(), "  ( ミツトウゲヤマ )");
+  EXPECT_EQ(panel_->summitElevationLabel_->text(), "標高：1785 m  《 300名山 》");
   // The page really moved: zoom 15, centred on the summit, observer marker on it.
   ASSERT_TRUE(WaitFor([&] { return state_.savedZoom == 15; }));
   ASSERT_TRUE(WaitFor([&] { return std::fabs(Eval("map.getCenter().lat").toDouble() - map.pos.lat) < 1e-4; }));
   EXPECT_NEAR(Eval("Marker_POS.getLatLng().lng").toDouble(), map.pos.lon, 1e-9);
 
+  // A summit whose reading, prefecture and elevation are empty still moves the map and shows its box.
+  scripts.clear();
+  panel_->ApplySearchResult(kSummitSearch, QString("名無山,,,,%1,%2,").arg(latText, lonText));
+  EXPECT_EQ(scripts, (QStringList{"changeZoom(15)", "GotoLatLng(" + lat + "," + lon + ")", "movMarker_POS(" + lat + "," + lon + ")"}));
+  EXPECT_FALSE(panel_->summitGroup_->isHidden());
+  EXPECT_EQ(panel_->summitNameLabel_->text(), "名無山");
+  EXPECT_EQ(panel_->summitReadingLabel_->text(), "");
+  EXPECT_EQ(panel_->elevationEdit_->text(), "");
+  EXPECT_EQ(panel_->summitElevationLabel_->text(), "標高： m");
+  // Without a name or a position there is nothing to show.
+  scripts.clear();
+  panel_->ApplySearchResult(kSummitSearch, QString(",ナシ,,100,%1,%2,3").arg(latText, lonText));
+  panel_->ApplySearchResult(kSummitSearch, "名無山,,,100,,138.7,3");
+  EXPECT_TRUE(scripts.isEmpty());
+
   // A municipality: zoom 16, no marker, no summit box; an empty elevation leaves Edit3 empty.
   scripts.clear();
-  panel_->ApplySearchResult(2, "甲府市,コウフシ,山梨県,,35.6621,138.5683");
+  panel_->ApplySearchResult(kMunicipalitySearch, "甲府市,コウフシ,山梨県,,35.6621,138.5683");
   ASSERT_EQ(scripts.size(), 2);
   EXPECT_EQ(scripts[0], "changeZoom(16)");
   EXPECT_TRUE(scripts[1].startsWith("GotoLatLng(35.66"));
-  EXPECT_TRUE(panel_->GroupBox3->isHidden());
-  EXPECT_TRUE(panel_->Edit3->text().isEmpty());
+  EXPECT_TRUE(panel_->summitGroup_->isHidden());
+  EXPECT_TRUE(panel_->elevationEdit_->text().isEmpty());
 
   // "地図移動": messages for an empty box and outside Japan, else zoom 17 and a pan.
   scripts.clear();
-  panel_->Memo2->clear();
-  panel_->Button35Click();
-  panel_->Memo1->setText("51.5");
-  panel_->Memo2->setText("-0.12");
-  panel_->Button35Click();
+  panel_->longitudeMemo_->clear();
+  panel_->MoveMapToTypedPoint();
+  panel_->latitudeMemo_->setText("51.5");
+  panel_->longitudeMemo_->setText("-0.12");
+  panel_->MoveMapToTypedPoint();
   EXPECT_EQ(messages_, (QStringList{"緯度、経度を確定してください", "海外対応はしていません。"}));
   EXPECT_TRUE(scripts.isEmpty());
-  panel_->Memo1->setText("35.36336");
-  panel_->Memo2->setText("138.729614");
-  panel_->Button35Click();
+  panel_->latitudeMemo_->setText("35.36336");
+  panel_->longitudeMemo_->setText("138.729614");
+  panel_->MoveMapToTypedPoint();
   EXPECT_EQ(scripts, (QStringList{"changeZoom(17)", "GotoLatLng(35.36336,138.729614)"}));
-  EXPECT_EQ(panel_->Edit3->text(), "1234");
+  EXPECT_EQ(panel_->elevationEdit_->text(), "1234");
 }
 
 TEST_F(MapBrowserTest, HostileSummitNameNeitherBreaksThePageNorRuns) {
@@ -340,9 +381,9 @@ TEST_F(MapBrowserTest, HostileSummitNameNeitherBreaksThePageNorRuns) {
   LoadPage();
   QLabel waiting("お待ちください");
   panel_->SetWaitingPanel(&waiting);
-  panel_->CheckBox2->setChecked(true);
+  panel_->famousSummitsCheck_->setChecked(true);
   QSignalSpy loaded(panel_.get(), &MapControlPanel::documentComplete);
-  panel_->CheckBox2Click();
+  panel_->ToggleFamousSummits();
   EXPECT_TRUE(panel_->mapState().summitMarkersOn);
   EXPECT_FALSE(waiting.isHidden());  // shown while the page is rebuilt
   ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }));
@@ -373,15 +414,15 @@ TEST_F(MapBrowserTest, ColumnControlsFollowPhotosAndTrack) {
   for (const Case& c : cases) {
     panel_->ApplyPhotoTrackState(c.linked, c.listed, c.track);
     SCOPED_TRACE(testing::Message() << c.linked << c.listed << c.track);
-    EXPECT_EQ(!panel_->Button5->isHidden(), c.clear);
-    EXPECT_EQ(!panel_->Label5->isHidden(), c.clear);
-    EXPECT_EQ(!panel_->btnPhotoSelect->isHidden(), c.photoSelect);
-    EXPECT_EQ(!panel_->Button9->isHidden(), c.photoSelect);
-    EXPECT_EQ(!panel_->CheckBox11->isHidden(), c.photoShow);
-    EXPECT_EQ(!panel_->btnPhotoRelease->isHidden(), c.photoShow);
-    EXPECT_EQ(!panel_->Button37->isHidden(), c.trackControls);
-    EXPECT_EQ(!panel_->CheckBox16->isHidden(), c.trackControls);
-    for (QWidget* w : std::initializer_list<QWidget*>{panel_->Button11, panel_->Button18, panel_->btnBirdsEye, panel_->CheckBox2})
+    EXPECT_EQ(!panel_->clearDisplayButton_->isHidden(), c.clear);
+    EXPECT_EQ(!panel_->clearDisplayLabel_->isHidden(), c.clear);
+    EXPECT_EQ(!panel_->photoSelectButton_->isHidden(), c.photoSelect);
+    EXPECT_EQ(!panel_->gpsFileButton_->isHidden(), c.photoSelect);
+    EXPECT_EQ(!panel_->photoShowCheck_->isHidden(), c.photoShow);
+    EXPECT_EQ(!panel_->photoReleaseButton_->isHidden(), c.photoShow);
+    EXPECT_EQ(!panel_->trackClearButton_->isHidden(), c.trackControls);
+    EXPECT_EQ(!panel_->trackShowCheck_->isHidden(), c.trackControls);
+    for (QWidget* w : std::initializer_list<QWidget*>{panel_->summitSearchButton_, panel_->municipalitySearchButton_, panel_->birdsEyeButton_, panel_->famousSummitsCheck_})
       EXPECT_EQ(!w->isHidden(), c.searches) << w->objectName().toStdString();
   }
 }
@@ -390,12 +431,12 @@ TEST_F(MapBrowserTest, SmallMapWindowShowsItsPageAndCtrlClosesIt) {
   SmallMapWindow* small = panel_->smallMap();
   EXPECT_EQ(small->objectName(), "TForm7");
   EXPECT_EQ(small->windowTitle(), "Tenbora 参考地図");
-  EXPECT_EQ(small->Panel1->text(), "指定地に戻る");
+  EXPECT_EQ(small->backButton_->text(), "指定地に戻る");
   SmallMapRequest rq;
   rq.mode = 1;
   rq.p1Lat = 35.36f;
   rq.p1Lon = 138.73f;
-  QSignalSpy loaded(small->WebBrowser1->page(), &QWebEnginePage::loadFinished);
+  QSignalSpy loaded(small->mapView_->page(), &QWebEnginePage::loadFinished);
   panel_->ShowSmallMap(rq);
   EXPECT_TRUE(QFile::exists(paths_.smallMapPage));
   EXPECT_TRUE(small->isVisible());
@@ -406,7 +447,7 @@ TEST_F(MapBrowserTest, SmallMapWindowShowsItsPageAndCtrlClosesIt) {
   bool drawn = false;
   ASSERT_TRUE(WaitFor([&] {
     bool done = false;
-    small->WebBrowser1->page()->runJavaScript("document.querySelectorAll('path.leaflet-interactive').length",
+    small->mapView_->page()->runJavaScript("document.querySelectorAll('path.leaflet-interactive').length",
                                               [&](const QVariant& v) { drawn = v.toInt() >= 15; done = true; });
     WaitFor([&] { return done; }, 3000);
     return drawn;

@@ -13,9 +13,9 @@ TEST(PageFields, ClickFillsTextsOnceAndFoldsLongitudeEastOfTheAntimeridian) {
   PageFieldValues f{"35.36123456789", "190.5", "", "35.36123456789", "190.5", ""};
   PageFieldOutcome o = InterpretPageFields(f, map, zoom);
   ASSERT_TRUE(o.clicked);
-  EXPECT_EQ(o.memo1, "35.36123");
+  EXPECT_EQ(o.latitudeText, "35.36123");
   EXPECT_DOUBLE_EQ(o.lon, -169.5);
-  EXPECT_EQ(o.memo2, "-169.5");
+  EXPECT_EQ(o.longitudeText, "-169.5");
   EXPECT_EQ(map.lastClickLatText, "35.36123456789");
   EXPECT_FALSE(o.zoomChanged);
 

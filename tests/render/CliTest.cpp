@@ -1,6 +1,7 @@
 // tnb render panorama and tnb visible on a small synthetic data folder.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -80,6 +81,43 @@ TEST_F(Cli, StylesReachTheDrawing) {
           QStringList{"--view", "180", "--width", "800", "--title", "前山の眺め", "--out", pen});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(QImage(pen).size(), QSize(800, 700));
+}
+
+TEST_F(Cli, ThePictureFormatFollowsTheExtension) {
+  const QString png = folder->root() + "view.PNG";
+  CliRun r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--view", "90", "--width", "400", "--out", png});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  QFile file(png);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(8).startsWith("\x89PNG")) << "a .png name gets PNG bytes";
+  EXPECT_EQ(QImage(png).size(), QSize(400, 700));
+  const QString jpeg = folder->root() + "view.jpeg";
+  r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--view", "90", "--width", "400", "--out", jpeg});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  QFile jpegFile(jpeg);
+  ASSERT_TRUE(jpegFile.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(jpegFile.read(3).startsWith("\xff\xd8\xff"));
+  // An extension of no known picture format is refused before anything is drawn or written.
+  const QString gif = folder->root() + "view.gif";
+  r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--out", gif});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(r.err.contains(".png")) << r.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(gif));
+}
+
+TEST_F(Cli, EachCommandPrintsItsOwnUsage) {
+  CliRun r = Tnb(QStringList{"render", "panorama", "--help"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.startsWith("usage: tnb render panorama")) << r.out.toStdString();
+  for (const char* option : {"--range", "--threads", "--out", "--view"}) EXPECT_TRUE(r.out.contains(option)) << option;
+  r = Tnb(QStringList{"visible", "-h"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.out.startsWith("usage: tnb visible")) << r.out.toStdString();
+  // The whole list names every option of every command.
+  r = Tnb(QStringList{"--help"});
+  EXPECT_EQ(r.code, 0);
+  for (const char* option : {"--range", "--threads", "--seed", "--land-cover", "--timeout-ms", "--leaflet"})
+    EXPECT_TRUE(r.out.contains(option)) << option;
 }
 
 TEST_F(Cli, BadInputAndCloudsAboveTheEye) {

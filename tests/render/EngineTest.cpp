@@ -127,7 +127,7 @@ TEST_F(SyntheticPanorama, StylesCloudsAndStop) {
   EXPECT_TRUE(res.cloudMessage.isEmpty());
   const QImage& s = engine.Strip();
   EXPECT_GT(CountColour(s, 0, 0, kStripWidth - 1, 674, kDarkGrey24), 100);
-  EXPECT_EQ(CountColour(s, 0, 0, kStripWidth - 1, 674, kSeaColour), 0);
+  EXPECT_EQ(CountColour(s, 0, 0, kStripWidth - 1, 674, kWaterColour), 0);
   // Progress rises to 100 over a whole drawing.
   std::vector<int> seen;
   engine.SetProgressCallback([&seen](int percent) { seen.push_back(percent); });
@@ -187,8 +187,8 @@ TEST(PaintBackground, SkyCopiesSeaAndClouds) {
   EXPECT_EQ(source(x0 + 5, 0).second, 220);
   EXPECT_EQ(source(x0 + 5, 379).second, (600 - 1) % 256);
   for (int x : {0, 4500, 9000}) {
-    EXPECT_EQ(GetPixel24(strip, x, geo.seaRow), kSeaColour) << x;
-    EXPECT_EQ(GetPixel24(strip, x, 699), kSeaColour) << x;
+    EXPECT_EQ(GetPixel24(strip, x, geo.seaRow), kWaterColour) << x;
+    EXPECT_EQ(GetPixel24(strip, x, 699), kWaterColour) << x;
   }
 
   // The sea of clouds: white from the cloud row down, sky above it.

@@ -10,7 +10,7 @@
 
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 
 namespace tnb::test {
 

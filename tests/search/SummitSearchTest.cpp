@@ -175,31 +175,31 @@ TEST_F(SearchFixture, DialogFlowMessagesAndSelection) {
   EXPECT_EQ(dialog.windowTitle(), "山岳の検索");
   EXPECT_EQ(dialog.size(), QSize(274, 230));
 
-  dialog.Button1Click();
+  dialog.RunSearch();
   EXPECT_EQ(messages, QStringList{"いずれかの検索条件を設定してください。"});
 
-  dialog.CheckBox3->setChecked(true);
-  dialog.Button1Click();
+  dialog.nameCheck_->setChecked(true);
+  dialog.RunSearch();
   EXPECT_EQ(messages.mid(1), (QStringList{"検索すべき文字が入力されていません", "いずれかの検索条件を設定してください。"}));
-  EXPECT_FALSE(dialog.CheckBox3->isChecked());
+  EXPECT_FALSE(dialog.nameCheck_->isChecked());
 
-  dialog.CheckBox1->setChecked(true);
-  dialog.ComboBox1->setCurrentText("3000m以上");
-  dialog.CheckBox2->setChecked(true);
-  dialog.ComboBox2->setCurrentText("山梨県");
+  dialog.elevationCheck_->setChecked(true);
+  dialog.elevationBandCombo_->setCurrentText("3000m以上");
+  dialog.prefectureCheck_->setChecked(true);
+  dialog.prefectureCombo_->setCurrentText("山梨県");
   messages.clear();
-  dialog.Button1Click();
+  dialog.RunSearch();
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(dialog.size(), QSize(700, 500));
-  ASSERT_EQ(dialog.ListBox1->count(), 1);
-  EXPECT_EQ(dialog.Label4->text(), "1 個の山が検出されました。");
-  EXPECT_EQ(dialog.Label3->text(), "   （検索条件：　標高= 3000m以上   /府県= 山梨県 )");
+  ASSERT_EQ(dialog.resultList_->count(), 1);
+  EXPECT_EQ(dialog.countLabel_->text(), "1 個の山が検出されました。");
+  EXPECT_EQ(dialog.conditionLabel_->text(), "   （検索条件：　標高= 3000m以上   /府県= 山梨県 )");
 
-  dialog.Button3Click();
+  dialog.ShowSelectionOnMap();
   EXPECT_EQ(messages, QStringList{"アイテムが選択されていません"});
-  dialog.ListBox1->setCurrentRow(0);
-  EXPECT_EQ(dialog.Edit1->text(), "北岳" + kIdeo);
-  dialog.Button3Click();
+  dialog.resultList_->setCurrentRow(0);
+  EXPECT_EQ(dialog.selectedItemEdit_->text(), "北岳" + kIdeo);
+  dialog.ShowSelectionOnMap();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.selectedRecord(), "北岳,キタダケ,山梨県,3193,35.6744,138.2386,1");
 }
@@ -210,15 +210,15 @@ TEST_F(SearchFixture, DialogMunicipalityModeLayout) {
   dialog.Reset();
   EXPECT_EQ(dialog.windowTitle(), "市町村の検索");
   EXPECT_EQ(dialog.size(), QSize(274, 168));
-  EXPECT_EQ(dialog.CheckBox3->text(), "市町村名");
-  EXPECT_TRUE(dialog.CheckBox1->isHidden());
-  EXPECT_EQ(dialog.CheckBox3->y(), 59);
-  dialog.CheckBox3->setChecked(true);
-  dialog.Edit2->setText("しずおか");
-  dialog.Button1Click();
-  ASSERT_EQ(dialog.ListBox1->count(), 1);
-  EXPECT_EQ(dialog.Label4->text(), "1 の市町村が検出されました。");
-  EXPECT_TRUE(dialog.Label3->isHidden());
+  EXPECT_EQ(dialog.nameCheck_->text(), "市町村名");
+  EXPECT_TRUE(dialog.elevationCheck_->isHidden());
+  EXPECT_EQ(dialog.nameCheck_->y(), 59);
+  dialog.nameCheck_->setChecked(true);
+  dialog.nameEdit_->setText("しずおか");
+  dialog.RunSearch();
+  ASSERT_EQ(dialog.resultList_->count(), 1);
+  EXPECT_EQ(dialog.countLabel_->text(), "1 の市町村が検出されました。");
+  EXPECT_TRUE(dialog.conditionLabel_->isHidden());
 }
 
 TEST_F(SearchFixture, TypedTextIsShownAsTypedInTheConditionLine) {
@@ -226,11 +226,11 @@ TEST_F(SearchFixture, TypedTextIsShownAsTypedInTheConditionLine) {
   dialog.SetMessageSink([](const QString&) {});
   dialog.SetMode(1);
   dialog.Reset();
-  dialog.CheckBox3->setChecked(true);
-  dialog.Edit2->setText("<b>岳</b>");
-  dialog.Button1Click();
-  EXPECT_EQ(dialog.Label3->text(), "   （検索条件：　   /文字= <b>岳</b> )");
-  EXPECT_EQ(dialog.Label3->textFormat(), Qt::PlainText);
+  dialog.nameCheck_->setChecked(true);
+  dialog.nameEdit_->setText("<b>岳</b>");
+  dialog.RunSearch();
+  EXPECT_EQ(dialog.conditionLabel_->text(), "   （検索条件：　   /文字= <b>岳</b> )");
+  EXPECT_EQ(dialog.conditionLabel_->textFormat(), Qt::PlainText);
 }
 
 }  // namespace

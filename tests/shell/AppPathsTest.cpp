@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 
 using namespace tnb;
 
@@ -18,8 +18,16 @@ TEST(DataFolder, ResolvedBesideTheProgramElseAfterTheProductFolder) {
       {{"X/Tenbora/bin/TNB_DATA", "X/Tenbora/TNB_DATA"}, "X/Tenbora/bin/", "X/Tenbora/bin/TNB_DATA/"},
       {{"X/Tenbora/bin"}, "X/Tenbora/bin/", ""},
       {{"X/Tenbora/deep/er/bin", "X/Tenbora/TNB_DATA"}, "X/Tenbora/deep/er/bin/", "X/Tenbora/TNB_DATA/"},
-      // the first occurrence of the product name counts
-      {{"X/Tenbora/Tenbora/bin", "X/Tenbora/TNB_DATA"}, "X/Tenbora/Tenbora/bin", "X/Tenbora/TNB_DATA/"},
+      // the last folder named exactly Tenbora counts: a checkout named Tenbora or Tenbora-src
+      {{"X/Tenbora/Tenbora/bin", "X/Tenbora/TNB_DATA"}, "X/Tenbora/Tenbora/bin", ""},
+      {{"X/Tenbora/Tenbora/bin", "X/Tenbora/Tenbora/TNB_DATA"}, "X/Tenbora/Tenbora/bin", "X/Tenbora/Tenbora/TNB_DATA/"},
+      {{"Tenbora/build/Tenbora/bin", "Tenbora/build/Tenbora/TNB_DATA"}, "Tenbora/build/Tenbora/bin/",
+       "Tenbora/build/Tenbora/TNB_DATA/"},
+      {{"Tenbora-src/build/Tenbora/bin", "Tenbora-src/build/Tenbora/TNB_DATA"}, "Tenbora-src/build/Tenbora/bin/",
+       "Tenbora-src/build/Tenbora/TNB_DATA/"},
+      // a folder whose name only begins or ends with the product name is no product folder
+      {{"Tenbora-src/bin", "Tenbora-TNB_DATA", "Tenbora-src/TNB_DATA"}, "Tenbora-src/bin/", ""},
+      {{"MyTenbora/bin", "MyTenbora/TNB_DATA"}, "MyTenbora/bin/", ""},
       // the name is matched case-sensitively
       {{"X/tenbora/bin", "X/tenbora/TNB_DATA"}, "X/tenbora/bin/", ""},
   };
@@ -35,6 +43,14 @@ TEST(DataFolder, ResolvedBesideTheProgramElseAfterTheProductFolder) {
       EXPECT_EQ(*found, root.path() + "/" + c.expected);
     }
   }
+}
+
+TEST(DataFolder, TheCandidatesNameEveryFolderLookedAt) {
+  EXPECT_EQ(DataFolderCandidates("/a/Tenbora-src/build/Tenbora/bin"),
+            (QStringList{"/a/Tenbora-src/build/Tenbora/bin/TNB_DATA/", "/a/Tenbora-src/build/Tenbora/TNB_DATA/"}));
+  EXPECT_EQ(DataFolderCandidates("/opt/tools/"), QStringList{"/opt/tools/TNB_DATA/"});
+  // A program in the product folder itself has one place to look.
+  EXPECT_EQ(DataFolderCandidates("/opt/Tenbora/"), QStringList{"/opt/Tenbora/TNB_DATA/"});
 }
 
 TEST(DataFolder, PathsAreConcatenatedAndTheUserFolderLiesInTheProgramFolder) {

@@ -6,11 +6,13 @@
 
 #include "shell/MapRulers.h"
 
+#include "geo/MapScale.h"
+
 using namespace tnb;
 
 TEST(MapRulers, PixelsPerKmAndTickSpacing) {
-  EXPECT_NEAR(RulerPixelsPerKm(14, 35), 127.8, 0.05);
-  EXPECT_NEAR(RulerPixelsPerKm(15, 35), 255.5, 0.1);
+  EXPECT_NEAR(MapPixelsPerKm(14, 35), 127.8, 0.05);
+  EXPECT_NEAR(MapPixelsPerKm(15, 35), 255.5, 0.1);
   const int expected[][2] = {{9, 50000}, {10, 20000}, {11, 10000}, {12, 5000}, {13, 2000}, {14, 1000},
                              {15, 500}, {16, 200}, {17, 100}, {18, 50}};
   for (const auto& e : expected) EXPECT_EQ(RulerTickMetres(e[0]), e[1]) << "zoom " << e[0];
@@ -19,7 +21,7 @@ TEST(MapRulers, PixelsPerKmAndTickSpacing) {
 TEST(MapRulers, BottomTicksAtZoom14AreAbout128PixelsApart) {
   const int x0 = 575, width = 1114;
   const RulerTicks r = BottomRulerTicks(14, 35, x0, width);
-  const double p = RulerPixelsPerKm(14, 35);
+  const double p = MapPixelsPerKm(14, 35);
   // Right of zero while x < width − 100, then left of zero while x > 100.
   std::vector<int> right, left;
   for (const RulerTick& t : r.ticks) (t.pos > x0 ? right : left).push_back(t.pos);

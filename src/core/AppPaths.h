@@ -2,6 +2,7 @@
 // The data-folder paths, resolved once at start-up and read-only afterwards.
 // Folder paths end with "/".
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tnb {
@@ -41,8 +42,12 @@ struct AppPaths {
   static AppPaths ForDataFolder(const QString& dataFolder, const QString& programFolder = QString());
 };
 
-// The data folder for a program folder: programFolder + "TNB_DATA" when it exists, else the path
-// cut after "Tenbora" and the following separator, plus "TNB_DATA". Empty when neither exists.
+// The folders where the data folder may be, in the order they are tried: "TNB_DATA" beside the
+// program, then "TNB_DATA" in the product folder, the program's path cut after its last folder
+// named exactly "Tenbora" (a program in …/Tenbora/bin/ uses …/Tenbora/TNB_DATA/).
+QStringList DataFolderCandidates(const QString& programFolder);
+
+// The first of the candidates that exists (ending with "/"); empty when none does.
 std::optional<QString> FindDataFolder(const QString& programFolder);
 
 }  // namespace tnb

@@ -1,4 +1,4 @@
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,16 +46,24 @@ AppPaths AppPaths::ForDataFolder(const QString& dataFolder, const QString& progr
   return p;
 }
 
-std::optional<QString> FindDataFolder(const QString& programFolderIn) {
+QStringList DataFolderCandidates(const QString& programFolderIn) {
   const QString programFolder = WithSlash(programFolderIn);
-  const QString beside = programFolder + "TNB_DATA";
-  if (QFileInfo(beside).isDir()) return WithSlash(beside);
-  // Cut the path after the product folder name and the separator that follows it.
-  static const QString kProduct = QStringLiteral("Tenbora");
-  const int at = programFolder.indexOf(kProduct, 0, Qt::CaseSensitive);
-  const int cut = (at < 0 ? 0 : at) + kProduct.size() + (at < 0 ? 0 : 1);
-  const QString found = programFolder.left(cut) + "TNB_DATA";
-  if (QFileInfo(found).isDir()) return WithSlash(found);
+  QStringList candidates{programFolder + "TNB_DATA/"};
+  // The path cut after the last folder named exactly "Tenbora" (a folder whose name merely begins
+  // with it, such as a checkout "Tenbora-src", does not count).
+  const QStringList parts = programFolder.split(QLatin1Char('/'));
+  for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+    if (parts[i] != QLatin1String("Tenbora")) continue;
+    const QString product = parts.mid(0, i + 1).join(QLatin1Char('/')) + QLatin1Char('/');
+    if (product + "TNB_DATA/" != candidates.front()) candidates << product + "TNB_DATA/";
+    break;
+  }
+  return candidates;
+}
+
+std::optional<QString> FindDataFolder(const QString& programFolder) {
+  for (const QString& candidate : DataFolderCandidates(programFolder))
+    if (QFileInfo(candidate).isDir()) return candidate;
   return std::nullopt;
 }
 

@@ -3,25 +3,18 @@
 #include <QString>
 #include <cstdint>
 
+#include "geo/Colour24.h"
 #include "geo/GeoPos.h"
+#include "geo/HorizonDip.h"
 #include "geo/PlaceData.h"
 
 namespace tnb {
 
-// A 24-bit colour held as the data files and drawing code hold it: red in the low byte,
-// green in the middle byte, blue in the high byte.
-using Colour24 = uint32_t;
-inline constexpr Colour24 MakeColour24(int r, int g, int b) {
-  return static_cast<Colour24>(r) | (static_cast<Colour24>(g) << 8) | (static_cast<Colour24>(b) << 16);
-}
-
-// Start sizes of the growing lists of the renderers.
-inline constexpr int kQuadrantTileCapacity = 100;     // tiles per panorama quarter
-inline constexpr int kSummitCandidateCapacity = 1000; // panorama summit candidates
-inline constexpr int kZoomPointCapacity = 100;        // zoom-up point lists
+// What the main window shows (AppState::screenMode).
+enum ScreenMode : int { kMapScreen = 1, kPanoramaScreen = 2, kCameraScreen = 3, kBirdsEyeScreen = 4 };
 
 struct AppState {
-  int screenMode = 1;        // 1 map, 2 panorama, 3 zoom-up (camera), 4 bird's-eye; 0 only transiently
+  int screenMode = kMapScreen;  // a ScreenMode; 0 only transiently
   uint8_t drawStyle = 1;     // 1 photo-like, 2 watercolour, 4 ink painting, 6 pen drawing
   double mapLat = 35.36336;  // WGS84, from the start-position file
   double mapLon = 138.729614;
@@ -42,13 +35,13 @@ struct AppState {
   float magDecl = 0;         // degrees west
   int skyMode = 0;           // 0 day, 1 sunrise/sunset, 2 moon
   float darkFactor = 1;
-  Colour24 waterColour = MakeColour24(192, 225, 245);
-  Colour24 shoreColour = MakeColour24(150, 160, 160);
+  Colour24 waterColour = kWaterColour;
+  Colour24 shoreColour = kShoreColour;
   Landmark landmark;
   int outsideJapan = 0;      // 100 when the last checked position lies outside Japan
   bool panoramaReady = false;  // a finished panorama is in the strip (reset at start)
-  static constexpr float SUN_DIP_FACTOR = 1.92f;
-  static constexpr float MOON_DIP_FACTOR = 2.12f;
+  static constexpr float SUN_DIP_FACTOR = kSunDipFactor;
+  static constexpr float MOON_DIP_FACTOR = kMoonDipFactor;
 };
 
 }  // namespace tnb
