@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds, and runs the whole test suite through CTest.
-# Exits non-zero on any failure. TNB_SANITIZE=1 runs the suite on an address+undefined sanitizer build.
+# Exits non-zero on any failure. TNB_SANITIZE=1 runs the suite on an address+undefined sanitizer build;
+# TNB_TEST_LABEL=fast (or slow, browser, realdata) runs only the tests with that label.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
@@ -12,4 +13,6 @@ else
 fi
 BUILD="${TNB_BUILD_DIR:-$ROOT/build}"
 cd "$BUILD"
-ctest --output-on-failure --timeout 600 -j "$(nproc)"
+LABEL=()
+[ -n "${TNB_TEST_LABEL:-}" ] && LABEL=(-L "$TNB_TEST_LABEL")
+ctest --output-on-failure --timeout 600 -j "$(nproc)" "${LABEL[@]}"
