@@ -56,9 +56,9 @@ void ExchangeSort(std::vector<T>& v, Less strictlyBefore) {
 
 }  // namespace
 
-std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const PanoramaObserver& obs,
-                                           const PanoramaGeometry& geo, const SummitPassSettings& s, QImage& strip) {
-  const double r = s.peakRange;
+std::vector<ProjectedSummit> CollectSummits(const PlaceData& data, const PanoramaObserver& obs,
+                                            const PanoramaGeometry& geo, float peakRange) {
+  const double r = peakRange;
   const double v = r / 111.12;
   const double w = v / std::cos(obs.lat * kDegRough);
   std::vector<QString> codes;
@@ -71,11 +71,7 @@ std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const Panorama
       if (seen.insert(code).second) codes.push_back(code);
     }
 
-  struct Summit {
-    LabelCandidate c;
-    int foot;  // y0: row of the same point at elevation 0
-  };
-  std::vector<Summit> summits;
+  std::vector<ProjectedSummit> summits;
   for (const QString& code : codes)
     for (const PeakRecord& rec : data.ReadPeakFile(code)) {
       const float lat = static_cast<float>(rec.lat), lon = static_cast<float>(rec.lon);
@@ -85,8 +81,13 @@ std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const Panorama
       const Sight s0 = SightLine(obs.lat, obs.lon, obs.eyeElev, lat, lon, 0);
       summits.push_back({c, StripY(geo, s0.elevAngle)});
     }
-  ExchangeSort(summits, [](const Summit& a, const Summit& b) { return a.c.distance > b.c.distance; });
+  ExchangeSort(summits,
+               [](const ProjectedSummit& a, const ProjectedSummit& b) { return a.candidate.distance > b.candidate.distance; });
+  return summits;
+}
 
+void DrawDistantSummits(const std::vector<ProjectedSummit>& summits, const PanoramaGeometry& geo,
+                        const DistantSummitSettings& s, QImage& strip) {
   TerrainRasterizer fill;
   RasterSettings rs;
   rs.renderTarget = kTargetStrip;
@@ -99,8 +100,8 @@ std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const Panorama
   DrawRandom none(0);
   const int full = 360 * geo.pxPerDeg;
   const bool outlined = s.drawStyle == kStyleWatercolour || s.drawStyle == kStylePen;
-  for (const Summit& sm : summits) {
-    const LabelCandidate& c = sm.c;
+  for (const ProjectedSummit& sm : summits) {
+    const LabelCandidate& c = sm.candidate;
     const bool hidden = (c.distance > geo.seaDistance && c.y > geo.seaRow) || s.cloudAlt > c.elevation;
     if (hidden) continue;
     const int h = sm.foot - c.y;
@@ -125,9 +126,12 @@ std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const Panorama
     if (c.x - h < 0) draw(c.x + full, false);
     if (c.x + h > full) draw(c.x - full, false);
   }
+}
+
+std::vector<LabelCandidate> SummitCandidates(const std::vector<ProjectedSummit>& summits, const QImage& strip) {
   std::vector<LabelCandidate> out;
   for (auto it = summits.rbegin(); it != summits.rend(); ++it)
-    if (IsMarkerRed(strip, it->c.x, it->c.y - 1)) out.push_back(it->c);
+    if (IsMarkerRed(strip, it->candidate.x, it->candidate.y - 1)) out.push_back(it->candidate);
   return out;
 }
 
@@ -184,7 +188,9 @@ void AnchorLabels(const std::vector<LabelCandidate>& cands, double lat0, double 
     const double lat = c.lat, lon = c.lon;
     if (!(lat >= lat0 - 3.0 / 3600 && lat < north && lon >= lon0 && lon < lon0 + 7.5 / 60 + 4.5 / 3600)) continue;
     if (c.x < xLo || c.x > xHi || c.distance < 0.1f) continue;
-    const int I = static_cast<int>(RoundHalfEven((north - lat) / (1.5 / 3600) / step));
+    // Post (i, j) lies (i − 1) × step + 1 rows of 1.5″ south of the tile's north edge and
+    // (j − 1) × step columns of 2.25″ east of its west edge: the nearest post of each.
+    const int I = static_cast<int>(RoundHalfEven(((north - lat) / (1.5 / 3600) - 1) / step + 1));
     const int J = static_cast<int>(RoundHalfEven((lon - lon0) / (2.25 / 3600) / step + 1));
     if (I < 1 || I > n || J < 1 || J > n) continue;
     const int idx = TileGrid::Idx(I, J);

@@ -34,18 +34,31 @@ struct LabelModes {
   std::vector<int> forced;   // 1-based candidate indices whose summit names are always shown
 };
 
-struct SummitPassSettings {
-  float peakRange = 200;
+// How the distant summits are drawn on the strip.
+struct DistantSummitSettings {
   float cloudAlt = -10000;
   int drawStyle = kStylePhoto;
   ShadeParams shade;
   Colour24 waterColour = kSeaColour;
 };
 
-// Reads the summit files around the observer, draws the distant summits on the strip and
-// returns the summits whose marker survived, nearest first.
-std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const PanoramaObserver& obs,
-                                           const PanoramaGeometry& geo, const SummitPassSettings& s, QImage& strip);
+// A summit of the summit files as seen from the observer: its candidate entry and its foot row
+// (the row of the same point at elevation 0).
+struct ProjectedSummit {
+  LabelCandidate candidate;
+  int foot = 0;
+};
+
+// Reads the summit files around the observer and projects the summits within peakRange (classes
+// 5–9 within 70 km); farthest first.
+std::vector<ProjectedSummit> CollectSummits(const PlaceData& data, const PanoramaObserver& obs,
+                                            const PanoramaGeometry& geo, float peakRange);
+// Draws the summits as triangles on the strip, farthest first, each with its marker pixel; below
+// the sea horizon or under the clouds a summit is not drawn.
+void DrawDistantSummits(const std::vector<ProjectedSummit>& summits, const PanoramaGeometry& geo,
+                        const DistantSummitSettings& s, QImage& strip);
+// The summits whose marker pixel survived the drawing, nearest first: the start of the candidate list.
+std::vector<LabelCandidate> SummitCandidates(const std::vector<ProjectedSummit>& summits, const QImage& strip);
 
 struct PlaceSources {
   QString pointList;   // 03.03

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "render/PanoramaEngine.h"
 #include "render/PanoramaLabels.h"
 #include "render/PixelColour.h"
@@ -48,6 +51,14 @@ QImage WhiteStrip() {
   return s;
 }
 
+// The summits of the data as the driver takes them: collected, drawn, and kept where their marker survived.
+std::vector<LabelCandidate> SummitPass(const PlaceData& data, const PanoramaObserver& obs, const PanoramaGeometry& geo,
+                                       const DistantSummitSettings& s, QImage& strip) {
+  const std::vector<ProjectedSummit> summits = CollectSummits(data, obs, geo, 200);
+  DrawDistantSummits(summits, geo, s, strip);
+  return SummitCandidates(summits, strip);
+}
+
 TEST(CollectSummits, RangesClassesAndWrapAtNorth) {
   test::DataFolder folder;
   const double lat = 35.0, lon = 138.5;
@@ -64,8 +75,14 @@ TEST(CollectSummits, RangesClassesAndWrapAtNorth) {
   const PanoramaObserver obs{static_cast<float>(lat), static_cast<float>(lon), 2010};
   const PanoramaGeometry geo = ComputePanoramaGeometry(obs.eyeElev, -10000, kAngleStandard);
   QImage strip = WhiteStrip();
-  SummitPassSettings s;
-  const auto cands = CollectSummits(data, obs, geo, s, strip);
+  // Collecting reads and projects only: farthest first, nothing drawn yet.
+  const std::vector<ProjectedSummit> collected = CollectSummits(data, obs, geo, 200);
+  QStringList order;
+  for (const auto& c : collected) order << c.candidate.name;
+  EXPECT_EQ(order, QStringList({"二百", "北山", "近山"}));
+  EXPECT_TRUE(strip == WhiteStrip());
+  DistantSummitSettings s;
+  const auto cands = SummitPass(data, obs, geo, s, strip);
   QStringList names;
   for (const auto& c : cands) names << c.name;
   EXPECT_EQ(names, QStringList({"近山", "北山", "二百"}));  // nearest first
@@ -83,7 +100,7 @@ TEST(CollectSummits, RangesClassesAndWrapAtNorth) {
   f2.AddSummit("奥", "", 2000, back.lat, back.lon, 1);
   PlaceData d2(f2.paths().summitFolder, f2.paths().placeFolder);
   strip = WhiteStrip();
-  const auto c2 = CollectSummits(d2, obs, geo, s, strip);
+  const auto c2 = SummitPass(d2, obs, geo, s, strip);
   ASSERT_EQ(c2.size(), 1u);
   EXPECT_EQ(c2[0].name, QString("手前"));
 }
@@ -95,8 +112,8 @@ TEST(CollectSummits, AnAzimuthRoundingUpTo360IsColumnZero) {
   PlaceData data(folder.paths().summitFolder, folder.paths().placeFolder);
   const PanoramaObserver obs{35.0f, 138.5f, 1010};
   QImage strip = WhiteStrip();
-  const auto cands = CollectSummits(data, obs, ComputePanoramaGeometry(1010, -10000, kAngleStandard),
-                                    SummitPassSettings{}, strip);
+  const auto cands =
+      SummitPass(data, obs, ComputePanoramaGeometry(1010, -10000, kAngleStandard), DistantSummitSettings{}, strip);
   ASSERT_EQ(cands.size(), 1u);
   EXPECT_GT(cands[0].azimuth, 359.98f);
   EXPECT_EQ(cands[0].x, 0);
@@ -113,15 +130,48 @@ TEST(CollectSummits, BelowTheSeaHorizonOrTheClouds) {
   folder.AddSummit("高山", "", 2500, high.lat, high.lon, 1);
   PlaceData data(folder.paths().summitFolder, folder.paths().placeFolder);
   const PanoramaObserver obs{static_cast<float>(lat), static_cast<float>(lon), 1010};
-  SummitPassSettings s;
+  DistantSummitSettings s;
   QImage strip = WhiteStrip();
-  auto cands = CollectSummits(data, obs, ComputePanoramaGeometry(1010, -10000, kAngleStandard), s, strip);
+  auto cands = SummitPass(data, obs, ComputePanoramaGeometry(1010, -10000, kAngleStandard), s, strip);
   ASSERT_EQ(cands.size(), 1u);
   EXPECT_EQ(cands[0].name, QString("高山"));
   s.cloudAlt = 2600;
   strip = WhiteStrip();
-  cands = CollectSummits(data, obs, ComputePanoramaGeometry(3000, 2600, kAngleStandard), s, strip);
+  cands = SummitPass(data, obs, ComputePanoramaGeometry(3000, 2600, kAngleStandard), s, strip);
   EXPECT_TRUE(cands.empty());
+}
+
+// A summit is anchored to the post nearest to it, whatever the tile's sampling step: post
+// (i, j) stands (i − 1) × step + 1 rows of 1.5″ south of the tile's north edge.
+TEST(AnchorLabels, NearestPostAtEveryStep) {
+  const GeoPos o = MeshOrigin(MeshCodeOf(138.8f, 35.3f).second);
+  struct Case {
+    double rowsNorth;  // the summit's offset from post (3, 5), in post spacings northward
+    int row;           // the post expected to carry it
+  } offsets[] = {{0, 3}, {0.4, 3}, {-0.4, 3}, {0.6, 2}, {-0.6, 4}};
+  for (int step : {1, 2, 4, 8}) {
+    for (const Case& c : offsets) {
+      auto g = std::make_unique<TileGrid>();
+      g->n = 200 / step + 1;
+      g->X.fill(0);
+      g->Y.fill(500);
+      g->L.fill(0);
+      LabelCandidate summit;
+      const double k = 2 * step - c.rowsNorth * step;  // file rows south of row 1
+      summit.lat = static_cast<float>(o.lat + (995 - 5 * k) / 12000.0);
+      summit.lon = static_cast<float>(o.lon + 4 * step * 7.5 / 200 / 60);
+      summit.kind = 1;
+      summit.x = 1000;
+      summit.y = 100;
+      summit.distance = 20;
+      AnchorLabels({summit}, o.lat, o.lon, step, 1, *g);
+      const int idx = TileGrid::Idx(c.row, 5);
+      EXPECT_EQ(g->L[idx], 1) << "step " << step << ", offset " << c.rowsNorth;
+      EXPECT_EQ(g->Y[idx], 100) << "step " << step << ", offset " << c.rowsNorth;
+      EXPECT_EQ(g->X[idx], 1000) << "step " << step << ", offset " << c.rowsNorth;
+      EXPECT_EQ(std::count(g->L.begin(), g->L.end(), 1), 1) << "step " << step << ", offset " << c.rowsNorth;
+    }
+  }
 }
 
 TEST(TestVisibility, OnlyUncoveredMarkersPass) {
