@@ -260,6 +260,50 @@ std::vector<int> TopLabelColumns(const std::vector<int>& xs) {
   return out;
 }
 
+std::vector<LabelPlace> PlaceVerticalLabels(const std::vector<VerticalLabel>& labels) {
+  constexpr int kGap = 1;        // blank pixels between two names
+  constexpr int kAsideSteps = 3; // name widths a name may move to either side
+  struct Box {
+    int left, right, top, bottom;  // right and bottom exclusive
+  };
+  std::vector<Box> placed;
+  auto boxAt = [](const VerticalLabel& l, int column, int anchor) {
+    const int left = column - l.width / 2;
+    return Box{left, left + l.width, anchor - (l.chars - 1) * l.charHeight, anchor + l.charHeight};
+  };
+  auto firstInTheWay = [&placed](const Box& b) -> const Box* {
+    for (const Box& p : placed)
+      if (b.left < p.right + kGap && p.left < b.right + kGap && b.top < p.bottom + kGap && p.top < b.bottom + kGap)
+        return &p;
+    return nullptr;
+  };
+  std::vector<LabelPlace> out;
+  out.reserve(labels.size());
+  for (const VerticalLabel& l : labels) {
+    const int natural = l.y - l.rise;
+    LabelPlace place;
+    // The summit's own column first, then the columns beside it, right and left in turn.
+    for (int k = 0; k <= 2 * kAsideSteps && !place.shown; ++k) {
+      const int side = k % 2 == 1 ? 1 : -1;
+      const int column = l.x + side * ((k + 1) / 2) * (l.width + kGap);
+      int anchor = natural;
+      for (;;) {
+        const Box b = boxAt(l, column, anchor);
+        if (anchor != natural && b.top < 0) break;  // a name moved up stays inside the picture
+        const Box* in = firstInTheWay(b);
+        if (!in) {
+          place = {true, column, anchor};
+          placed.push_back(b);
+          break;
+        }
+        anchor = std::min(anchor, in->top - kGap - l.charHeight);  // just above the name in the way
+      }
+    }
+    out.push_back(place);
+  }
+  return out;
+}
+
 void DrawPlaceLabels(QImage& labelled, const std::vector<LabelCandidate>& cands, int placeMode, int drawStyle) {
   if (placeMode <= 0) return;
   QPainter p(&labelled);
@@ -347,18 +391,38 @@ void DrawSummitLabels(QImage& labelled, const std::vector<LabelCandidate>& cands
     return out;
   };
   if (!modes.summitsAtTop) {
-    // Just above each summit, the farthest first so that nearer names lie on top.
-    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
-      const LabelCandidate& c = cands[*it];
+    // Just above each summit. The nearest summits keep their places; a farther name moves up or
+    // aside, or is left out where it finds no room. Leader lines first, so that none crosses a name.
+    std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) { return cands[a].distance < cands[b].distance; });
+    std::vector<VerticalLabel> labels;
+    std::vector<QStringList> names;
+    for (int i : chosen) {
+      const LabelCandidate& c = cands[i];
+      const QFont f = LabelFont(c.kind <= 4 ? 8 : 7);
+      names.push_back(characters(c.name));
+      int width = 0;
+      for (const QString& ch : names.back()) width = std::max(width, LabelTextWidth(f, ch));
+      labels.push_back({c.x, c.y, c.kind <= 3 ? 100 : 40, width, LabelTextHeight(f), static_cast<int>(names.back().size())});
+    }
+    const std::vector<LabelPlace> places = PlaceVerticalLabels(labels);
+    for (size_t k = 0; k < chosen.size(); ++k) {
+      if (!places[k].shown) continue;
+      const LabelCandidate& c = cands[chosen[k]];
+      p.setPen(QPen(styleOf(c.kind).leader, 1));
+      if (places[k].column == c.x)
+        p.drawLine(c.x, c.y - 2, c.x, places[k].anchor);
+      else
+        p.drawLine(c.x, c.y - 2, places[k].column, places[k].anchor + labels[k].charHeight);
+    }
+    for (size_t k = 0; k < chosen.size(); ++k) {
+      if (!places[k].shown) continue;
+      const LabelCandidate& c = cands[chosen[k]];
       const Style st = styleOf(c.kind);
       const QFont f = LabelFont(c.kind <= 4 ? 8 : 7);
-      const int h = LabelTextHeight(f);
-      const int a = c.kind <= 3 ? c.y - 100 : c.y - 40;
-      p.setPen(QPen(st.leader, 1));
-      p.drawLine(c.x, c.y - 2, c.x, a);
-      const QStringList chars = characters(c.name);
-      int top = a;
-      for (int i = static_cast<int>(chars.size()) - 1; i >= 0; --i, top -= h) drawChar(chars[i], c.x, top, f, st);
+      const QStringList& chars = names[k];
+      int top = places[k].anchor;
+      for (int i = static_cast<int>(chars.size()) - 1; i >= 0; --i, top -= labels[k].charHeight)
+        drawChar(chars[i], places[k].column, top, f, st);
     }
     return;
   }

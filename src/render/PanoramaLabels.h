@@ -85,6 +85,26 @@ void DrawPlaceLabels(QImage& labelled, const std::vector<LabelCandidate>& cands,
 void DrawSummitLabels(QImage& labelled, const std::vector<LabelCandidate>& cands, const LabelModes& modes,
                       int drawStyle);
 
+// A summit name written vertically over its summit: the summit's column and top row, the length of
+// its standard leader line, and the size of the name (its widest character, the height of one
+// character and the number of characters).
+struct VerticalLabel {
+  int x = 0, y = 0;
+  int rise = 40;
+  int width = 0, charHeight = 0, chars = 0;
+};
+// Where a name stands: the column its characters are centred on and the row of the top of its
+// last character, where the leader line ends; shown is false for a name that found no room.
+struct LabelPlace {
+  bool shown = false;
+  int column = 0;
+  int anchor = 0;
+};
+// Places the names in the order given, none overlapping a name placed before it: each at its
+// summit where there is room, else moved up (a longer leader line) above the names in its way,
+// else moved aside by a few name widths; a name that fits nowhere is left out.
+std::vector<LabelPlace> PlaceVerticalLabels(const std::vector<VerticalLabel>& labels);
+
 // Columns of the names along the top: at least 17 pixels apart, otherwise at their summit's x.
 // xs in increasing order → the column of each.
 std::vector<int> TopLabelColumns(const std::vector<int>& xs);
