@@ -192,13 +192,14 @@ ProjectedTile ProjectTile(const DemStore& store, const QString& code, int q, con
         g.L[idx] = 0;
       }
     }
-    ConformBorders(g, s, NeighbourSamplingSteps(store, obs, code, ppd));
+    JoinBorders(g, s, NeighbourSamplingSteps(store, obs, code, ppd));
     return t;
   }
   // A missing tile: its four corners, row 1 the south edge, at sea level (or on the clouds).
   t.n = 2;
   g.n = 2;
   g.step = t.step;
+  for (auto& stitch : g.stitch) stitch.ratio = 1;
   for (int i = 1; i <= 2; ++i)
     for (int j = 1; j <= 2; ++j) {
       const float lat = static_cast<float>(o.lat + (i - 1) * 5.0 / 60);

@@ -61,8 +61,8 @@ struct ProjectedTile {
 };
 
 // Loads (or, for a missing file, takes the four corners of) the tile and fills X, Y, D, L of the
-// grid for quadrant q. Posts within 0.4 km of the observer are lowered; border posts between the
-// posts of a coarser neighbour are moved onto its border (TileSeams.h).
+// grid for quadrant q. Posts within 0.4 km of the observer are lowered; the borders are joined to
+// neighbours sampled with another step (TileSeams.h).
 ProjectedTile ProjectTile(const DemStore& store, const QString& code, int q, const PanoramaObserver& obs,
                           const PanoramaGeometry& geo, float cloudAlt, TileGrid& g, double* loadSeconds = nullptr);
 

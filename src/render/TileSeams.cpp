@@ -8,36 +8,15 @@
 namespace tnb {
 namespace {
 
-int64_t Side(ScreenPoint p0, ScreenPoint p1, int64_t x, int64_t y) {
-  return (static_cast<int64_t>(p1.x) - p0.x) * (y - p0.y) - (static_cast<int64_t>(p1.y) - p0.y) * (x - p0.x);
-}
-
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
-
-int Sign(int64_t v) { return (v > 0) - (v < 0); }
 
 }  // namespace
 
-ScreenPoint PointOnBorder(ScreenPoint p0, ScreenPoint p1, int m, int r, ScreenPoint inside) {
-  // The exact point is (nx / r, ny / r).
+ScreenPoint BorderPoint(ScreenPoint p0, ScreenPoint p1, int m, int r) {
+  // The exact point is (nx / r, ny / r); floor(v + 1/2) = floor((2n + r) / 2r).
   const int64_t nx = static_cast<int64_t>(p0.x) * (r - m) + static_cast<int64_t>(p1.x) * m;
   const int64_t ny = static_cast<int64_t>(p0.y) * (r - m) + static_cast<int64_t>(p1.y) * m;
-  const int64_t fx = FloorDiv(nx, r), fy = FloorDiv(ny, r);
-  const int insideSide = Sign(Side(p0, p1, inside.x, inside.y));
-  ScreenPoint best{static_cast<int>(fx), static_cast<int>(fy)};
-  int64_t bestDistance = -1;
-  for (int64_t x = fx; x <= fx + 1; ++x)
-    for (int64_t y = fy; y <= fy + 1; ++y) {
-      const int side = Sign(Side(p0, p1, x, y));
-      if (side != 0 && side == insideSide) continue;
-      const int64_t dx = r * x - nx, dy = r * y - ny;
-      const int64_t distance = dx * dx + dy * dy;
-      if (bestDistance < 0 || distance < bestDistance) {
-        bestDistance = distance;
-        best = {static_cast<int>(x), static_cast<int>(y)};
-      }
-    }
-  return best;
+  return {static_cast<int>(FloorDiv(2 * nx + r, 2 * r)), static_cast<int>(FloorDiv(2 * ny + r, 2 * r))};
 }
 
 NeighbourSteps NeighbourSamplingSteps(const DemStore& store, const PanoramaObserver& obs, const QString& code,
@@ -57,30 +36,41 @@ NeighbourSteps NeighbourSamplingSteps(const DemStore& store, const PanoramaObser
   return s;
 }
 
-void ConformBorders(TileGrid& g, int step, const NeighbourSteps& neighbours) {
+void JoinBorders(TileGrid& g, int step, const NeighbourSteps& neighbours) {
   const int n = g.n;
-  // One border: the posts (row(k), col(k)) for k = 1..n, and the inner neighbour of each.
-  auto conform = [&](int neighbourStep, auto post, auto inner) {
-    if (neighbourStep <= step) return;
-    const int r = neighbourStep / step;
-    for (int k0 = 1; k0 + r <= n; k0 += r) {
-      const int i0 = post(k0), i1 = post(k0 + r);
-      const ScreenPoint p0{g.X[i0], g.Y[i0]}, p1{g.X[i1], g.Y[i1]};
-      for (int m = 1; m < r; ++m) {
-        const int i = post(k0 + m), in = inner(k0 + m);
-        // A post on the neighbour's side of its border already overlaps it and stays.
-        const int side = Sign(Side(p0, p1, g.X[i], g.Y[i]));
-        if (side == 0 || side != Sign(Side(p0, p1, g.X[in], g.Y[in]))) continue;
-        const ScreenPoint p = PointOnBorder(p0, p1, m, r, {g.X[in], g.Y[in]});
-        g.X[i] = static_cast<int16_t>(p.x);
-        g.Y[i] = static_cast<int16_t>(p.y);
+  // One border: post(k) is the grid index of its k-th post, k = 1..n, west to east or north to south.
+  auto join = [&](TileGrid::Border border, int neighbourStep, auto post) {
+    TileGrid::BorderStitch& stitch = g.stitch[border];
+    stitch.ratio = 1;
+    if (neighbourStep > step) {
+      // A coarser neighbour: our posts between its posts go onto its border line.
+      const int r = neighbourStep / step;
+      for (int k0 = 1; k0 + r <= n; k0 += r) {
+        const ScreenPoint p0{g.X[post(k0)], g.Y[post(k0)]}, p1{g.X[post(k0 + r)], g.Y[post(k0 + r)]};
+        for (int m = 1; m < r; ++m) {
+          const ScreenPoint p = BorderPoint(p0, p1, m, r);
+          g.X[post(k0 + m)] = static_cast<int16_t>(p.x);
+          g.Y[post(k0 + m)] = static_cast<int16_t>(p.y);
+        }
+      }
+    } else if (neighbourStep > 0 && neighbourStep < step) {
+      // A finer neighbour: where it places its posts between ours.
+      const int r = step / neighbourStep;
+      stitch.ratio = r;
+      for (int k = 1; k < n; ++k) {
+        const ScreenPoint p0{g.X[post(k)], g.Y[post(k)]}, p1{g.X[post(k + 1)], g.Y[post(k + 1)]};
+        for (int m = 1; m < r; ++m) {
+          const ScreenPoint p = BorderPoint(p0, p1, m, r);
+          stitch.x[(k - 1) * r + m] = static_cast<int16_t>(p.x);
+          stitch.y[(k - 1) * r + m] = static_cast<int16_t>(p.y);
+        }
       }
     }
   };
-  conform(neighbours.north, [](int k) { return TileGrid::Idx(1, k); }, [](int k) { return TileGrid::Idx(2, k); });
-  conform(neighbours.south, [n](int k) { return TileGrid::Idx(n, k); }, [n](int k) { return TileGrid::Idx(n - 1, k); });
-  conform(neighbours.west, [](int k) { return TileGrid::Idx(k, 1); }, [](int k) { return TileGrid::Idx(k, 2); });
-  conform(neighbours.east, [n](int k) { return TileGrid::Idx(k, n); }, [n](int k) { return TileGrid::Idx(k, n - 1); });
+  join(TileGrid::kNorth, neighbours.north, [](int k) { return TileGrid::Idx(1, k); });
+  join(TileGrid::kSouth, neighbours.south, [n](int k) { return TileGrid::Idx(n, k); });
+  join(TileGrid::kWest, neighbours.west, [](int k) { return TileGrid::Idx(k, 1); });
+  join(TileGrid::kEast, neighbours.east, [n](int k) { return TileGrid::Idx(k, n); });
 }
 
 }  // namespace tnb

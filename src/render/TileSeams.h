@@ -1,9 +1,9 @@
 #pragma once
-// Where a tile meets a neighbour sampled with a larger step, the neighbour's border runs straight
-// between every second (fourth, eighth) post of the finer tile, and the finer tile's posts in
-// between would stand off that line: background would show through the slivers between the two
-// (a T-junction). The finer tile's border posts are therefore moved onto the coarser neighbour's
-// border line, rounded to the neighbour's side so that the two tiles overlap rather than part.
+// Where a tile meets a neighbour sampled with a larger step, the coarser border runs straight
+// between every second (fourth, eighth) post of the finer one; the finer tile's posts in between
+// would stand off that line and background would show through the slivers between the two tiles
+// (a T-junction). So both tiles place those in-between border posts on the same pixels: the finer
+// tile moves its own posts there, and the coarser tile draws its border cells through them.
 #include <QString>
 
 #include "geo/DemStore.h"
@@ -21,16 +21,16 @@ struct NeighbourSteps {
 NeighbourSteps NeighbourSamplingSteps(const DemStore& store, const PanoramaObserver& obs, const QString& code,
                                       int pxPerDeg);
 
-// Moves the border posts of a projected, loaded grid (step `step`) that lie between the posts of a
-// coarser neighbour onto that neighbour's straight border.
-void ConformBorders(TileGrid& g, int step, const NeighbourSteps& neighbours);
-
-// The lattice point nearest to the point m / r of the way from p0 to p1 that lies on that line or
-// on the side away from `inside` (any side when `inside` is on the line).
 struct ScreenPoint {
   int x, y;
   bool operator==(const ScreenPoint&) const = default;
 };
-ScreenPoint PointOnBorder(ScreenPoint p0, ScreenPoint p1, int m, int r, ScreenPoint inside);
+// The pixel nearest to the point m / r of the way from p0 to p1 (halves rounded up).
+ScreenPoint BorderPoint(ScreenPoint p0, ScreenPoint p1, int m, int r);
+
+// For a projected, loaded grid of step `step`: moves its border posts that lie between the posts
+// of a coarser neighbour onto that neighbour's border line, and records, for each border with a
+// finer neighbour, where that neighbour places its posts between ours (TileGrid::stitch).
+void JoinBorders(TileGrid& g, int step, const NeighbourSteps& neighbours);
 
 }  // namespace tnb

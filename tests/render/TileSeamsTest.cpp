@@ -12,55 +12,67 @@
 namespace tnb {
 namespace {
 
-TEST(PointOnBorder, NearestLatticePointOnTheLineOrOutside) {
+TEST(BorderPoint, NearestPixelHalvesUp) {
   struct Case {
     ScreenPoint p0, p1;
     int m, r;
-    ScreenPoint inside, expected;
+    ScreenPoint expected;
   } cases[] = {
-      {{0, 0}, {10, 0}, 1, 2, {5, 5}, {5, 0}},     // on a lattice point of the line
-      {{0, 0}, {10, 1}, 1, 2, {5, 5}, {5, 0}},     // (5, 0.5): rounded away from the inside (below)
-      {{0, 0}, {10, 1}, 1, 2, {5, -5}, {5, 1}},    // the inside above: rounded downward
-      {{0, 0}, {3, 7}, 1, 4, {-5, 0}, {1, 2}},     // (0.75, 1.75) → the right side of a steep line
-      {{-9, 4}, {-1, 2}, 3, 8, {-6, 9}, {-6, 3}},  // negative columns: (−6, 3.25), inside below
-      {{4, 4}, {0, 0}, 1, 2, {4, 4}, {2, 2}},      // an inside on the line allows either side
+      {{0, 0}, {10, 0}, 1, 2, {5, 0}},
+      {{0, 0}, {10, 1}, 1, 2, {5, 1}},     // (5, 0.5)
+      {{0, 0}, {3, 7}, 1, 4, {1, 2}},      // (0.75, 1.75)
+      {{-9, 4}, {-1, 2}, 3, 8, {-6, 3}},   // (−6, 3.25)
+      {{-9, 4}, {-2, 2}, 4, 8, {-5, 3}},   // (−5.5, 3): halves up, also below zero
+      {{4, 4}, {0, 0}, 1, 2, {2, 2}},
   };
   for (const Case& c : cases) {
-    const ScreenPoint p = PointOnBorder(c.p0, c.p1, c.m, c.r, c.inside);
-    EXPECT_EQ(p.x, c.expected.x) << c.p0.x << "," << c.p0.y << " → " << c.p1.x << "," << c.p1.y;
-    EXPECT_EQ(p.y, c.expected.y) << c.p0.x << "," << c.p0.y << " → " << c.p1.x << "," << c.p1.y;
+    EXPECT_EQ(BorderPoint(c.p0, c.p1, c.m, c.r), c.expected)
+        << c.p0.x << "," << c.p0.y << " → " << c.p1.x << "," << c.p1.y << " at " << c.m << "/" << c.r;
   }
 }
 
-// A step-1 grid whose northern neighbour is sampled every second post: the northern border posts
-// between the neighbour's posts that dip below its straight border are lifted onto it; those
-// standing above it (overlapping the neighbour) stay, and so do the other borders.
-TEST(ConformBorders, FinerBorderPostsJoinTheCoarserNeighboursLine) {
-  auto g = std::make_unique<TileGrid>();
-  g->n = 201;
-  for (int i = 1; i <= g->n; ++i)
-    for (int j = 1; j <= g->n; ++j) {
-      g->X[TileGrid::Idx(i, j)] = static_cast<int16_t>(10 * j);
-      g->Y[TileGrid::Idx(i, j)] = static_cast<int16_t>(100 + 2 * i);  // row 1 on top, the tile below it
+// Two tiles side by side, the western sampled every post and the eastern every fourth: the
+// western tile moves its eastern border posts onto the eastern tile's border line, and the
+// eastern tile records the very same points for its western border cells.
+TEST(JoinBorders, BothTilesPlaceTheSharedBorderPostsAlike) {
+  auto fine = std::make_unique<TileGrid>(), coarse = std::make_unique<TileGrid>();
+  fine->n = 201;
+  coarse->n = 51;
+  auto height = [](int row) { return static_cast<int16_t>(300 + (row * 37) % 11); };  // a rough border
+  for (int i = 1; i <= 201; ++i)
+    for (int j = 1; j <= 201; ++j) {
+      fine->X[TileGrid::Idx(i, j)] = static_cast<int16_t>(1000 + 3 * j - i / 7);
+      fine->Y[TileGrid::Idx(i, j)] = static_cast<int16_t>(j == 201 ? height(i) : 280 + i / 3);
     }
-  auto at = [&g](int i, int j) { return ScreenPoint{g->X[TileGrid::Idx(i, j)], g->Y[TileGrid::Idx(i, j)]}; };
-  g->Y[TileGrid::Idx(1, 2)] = 106;  // dips below the line y = 102 between posts 1 and 3: a gap
-  g->Y[TileGrid::Idx(1, 4)] = 96;   // stands above it: overlaps the neighbour
-  g->Y[TileGrid::Idx(1, 5)] = 101;  // a post of the neighbour itself
-  g->Y[TileGrid::Idx(2, 1)] = 120;  // a western border post (the western neighbour is as fine)
-  NeighbourSteps steps;
-  steps.north = 2;
-  steps.west = 1;
-  ConformBorders(*g, 1, steps);
-  EXPECT_EQ(at(1, 2), (ScreenPoint{20, 102}));
-  EXPECT_EQ(at(1, 4), (ScreenPoint{40, 96}));
-  EXPECT_EQ(at(1, 5), (ScreenPoint{50, 101}));
-  // (60, 101.5) between (50, 101) and (70, 102): rounded up, away from the tile.
-  g->Y[TileGrid::Idx(1, 6)] = 103;
-  ConformBorders(*g, 1, steps);
-  EXPECT_EQ(at(1, 6), (ScreenPoint{60, 101}));
-  EXPECT_EQ(at(2, 1), (ScreenPoint{10, 120}));
-  EXPECT_EQ(at(2, 2), (ScreenPoint{20, 104}));
+  for (int i = 1; i <= 51; ++i) {  // the eastern tile's western column is the western tile's eastern one
+    coarse->X[TileGrid::Idx(i, 1)] = fine->X[TileGrid::Idx(4 * i - 3, 201)];
+    coarse->Y[TileGrid::Idx(i, 1)] = fine->Y[TileGrid::Idx(4 * i - 3, 201)];
+  }
+  NeighbourSteps ofFine, ofCoarse;
+  ofFine.east = 4;
+  ofFine.north = 1;
+  ofCoarse.west = 1;
+  JoinBorders(*fine, 1, ofFine);
+  JoinBorders(*coarse, 4, ofCoarse);
+  const TileGrid::BorderStitch& west = coarse->stitch[TileGrid::kWest];
+  ASSERT_EQ(west.ratio, 4);
+  for (int i = 1; i < 201; ++i) {
+    const ScreenPoint p{fine->X[TileGrid::Idx(i, 201)], fine->Y[TileGrid::Idx(i, 201)]};
+    if ((i - 1) % 4 == 0) {
+      EXPECT_EQ(p.y, height(i)) << "a post of both tiles stays, row " << i;
+    } else {
+      EXPECT_EQ(p, (ScreenPoint{west.x[i - 1], west.y[i - 1]})) << "row " << i;
+      const int k = (i - 1) / 4 * 4 + 1;  // the coarse posts around it
+      EXPECT_EQ(p, BorderPoint({fine->X[TileGrid::Idx(k, 201)], fine->Y[TileGrid::Idx(k, 201)]},
+                               {fine->X[TileGrid::Idx(k + 4, 201)], fine->Y[TileGrid::Idx(k + 4, 201)]},
+                               (i - 1) % 4, 4))
+          << "row " << i;
+    }
+  }
+  // Neighbours as fine as the tile, or without a file, change nothing.
+  EXPECT_EQ(fine->Y[TileGrid::Idx(1, 50)], 280);
+  EXPECT_EQ(fine->stitch[TileGrid::kNorth].ratio, 1);
+  EXPECT_EQ(coarse->stitch[TileGrid::kEast].ratio, 1);
 }
 
 // Rolling hills and valleys seen from a hill top across tiles sampled with steps 1, 2 and 4:
