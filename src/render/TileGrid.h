@@ -28,7 +28,8 @@ struct TileGrid {
   // Where a border meets a neighbour sampled more finely (ratio = our step / its step > 1), the
   // screen positions of the neighbour's border posts between ours, as the neighbour places them:
   // point (k − 1) × ratio + m lies m / ratio of the way from border post k to post k + 1. The
-  // border cells are drawn through them, so that the two tiles share every border vertex.
+  // border cells are drawn through them, so that the two tiles share every border vertex. Set by
+  // the panorama's projection of each tile; a view that projects its grid otherwise keeps ratio 1.
   enum Border { kNorth, kSouth, kWest, kEast };  // row 1, row n, column 1, column n
   struct BorderStitch {
     int ratio = 1;

@@ -75,6 +75,37 @@ TEST(JoinBorders, BothTilesPlaceTheSharedBorderPostsAlike) {
   EXPECT_EQ(coarse->stitch[TileGrid::kEast].ratio, 1);
 }
 
+// A border cell is drawn through the finer neighbour's border points: here the neighbour's post
+// between our two northern corners stands 6 pixels higher than our straight border.
+TEST(DrawCell, BorderCellFollowsTheFinerNeighboursPoints) {
+  auto g = std::make_unique<TileGrid>();
+  g->n = 26;
+  const int corners[4][4] = {{1, 1, 10, 10}, {1, 2, 30, 10}, {2, 1, 10, 30}, {2, 2, 30, 30}};  // row, column, x, y
+  for (const auto& c : corners) {
+    const int k = TileGrid::Idx(c[0], c[1]);
+    g->X[k] = static_cast<int16_t>(c[2]);
+    g->Y[k] = static_cast<int16_t>(c[3]);
+    g->C[k] = MakeColour24(100, 120, 90);
+    g->D[k] = 20;
+    g->dem.A[k] = 0;
+  }
+  g->G[TileGrid::Idx(1, 1)] = 1;
+  TileGrid::BorderStitch& north = g->stitch[TileGrid::kNorth];
+  north.x[1] = 20;
+  north.y[1] = 4;
+  for (int ratio : {1, 2}) {
+    north.ratio = ratio;
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(ToPixel(test::kProbeBackground));
+    TerrainRasterizer rast;
+    rast.Begin(&img, RasterSettings{}, 1);
+    rast.DrawCell(*g, 1, 1);
+    EXPECT_NE(GetPixel24(img, 20, 20), test::kProbeBackground) << "ratio " << ratio;
+    EXPECT_EQ(GetPixel24(img, 20, 7) != test::kProbeBackground, ratio == 2) << "ratio " << ratio;
+    EXPECT_EQ(GetPixel24(img, 20, 2), test::kProbeBackground) << "ratio " << ratio;
+  }
+}
+
 // Rolling hills and valleys seen from a hill top across tiles sampled with steps 1, 2 and 4:
 // no background shows through between the tiles.
 TEST(TerrainHoles, NoBackgroundInsideTheTerrainAcrossSamplingSteps) {
