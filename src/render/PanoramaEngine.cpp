@@ -305,14 +305,15 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   DrawRandom backgroundRng = DrawRandom::For(request.seed, 0);
   if (skyQuarter_.seaRow != geo_.seaRow) skyQuarter_ = PrepareSky(sky_, geo_.seaRow, geo_.pxPerDeg);
   PaintBackground(strip_, geo_, style, cloudAlt_, skyQuarter_, backgroundRng);
-  SummitPassSettings sp;
-  sp.peakRange = request.peakRange;
-  sp.cloudAlt = cloudAlt_;
-  sp.drawStyle = style;
-  sp.shade.drawStyle = style;
-  sp.shade.obsElev = request.observer.eyeElev;
-  sp.waterColour = kWaterColour;
-  candidates_ = CollectSummits(places_, request.observer, geo_, sp, strip_);
+  const std::vector<ProjectedSummit> summits = CollectSummits(places_, request.observer, geo_, request.peakRange);
+  DistantSummitSettings ds;
+  ds.cloudAlt = cloudAlt_;
+  ds.drawStyle = style;
+  ds.shade.drawStyle = style;
+  ds.shade.obsElev = request.observer.eyeElev;
+  ds.waterColour = kWaterColour;
+  DrawDistantSummits(summits, geo_, ds, strip_);
+  candidates_ = SummitCandidates(summits, strip_);
   PlaceSources src;
   src.pointList = paths_.summitFolder + QStringLiteral("03.03");
   src.placeIndex = paths_.placeIndex;
@@ -381,15 +382,19 @@ void PanoramaEngine::RedrawLabels(const LabelModes& modes) {
 }
 
 QImage PanoramaEngine::WindowAt(float azimuth, int width) const {
-  const int full = kLabelledWidth;
+  return WindowOf(labelled_, geo_.pxPerDeg, azimuth, width);
+}
+
+QImage PanoramaEngine::WindowOf(const QImage& labelled, int pxPerDeg, float azimuth, int width) {
+  const int full = 360 * pxPerDeg;
   width = std::clamp(width, 1, full);
-  int scrollX = Trunc(25.0 * azimuth - width / 2);
+  int scrollX = Trunc(pxPerDeg * static_cast<double>(azimuth) - width / 2);
   scrollX %= full;
   if (scrollX < 0) scrollX += full;
-  QImage out(width, kStripHeight, QImage::Format_RGB32);
+  QImage out(width, labelled.height(), QImage::Format_RGB32);
   const int first = std::min(width, full - scrollX);
-  for (int y = 0; y < kStripHeight; ++y) {
-    const uchar* src = labelled_.constScanLine(y);
+  for (int y = 0; y < labelled.height(); ++y) {
+    const uchar* src = labelled.constScanLine(y);
     uchar* dst = out.scanLine(y);
     std::memcpy(dst, src + scrollX * 4, first * 4);
     if (first < width) std::memcpy(dst + first * 4, src, (width - first) * 4);

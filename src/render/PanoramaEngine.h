@@ -81,6 +81,8 @@ class PanoramaEngine {
 
   // Window of the labelled copy w pixels wide centred on an azimuth, wrapping at 0/360.
   QImage WindowAt(float azimuth, int width) const;
+  // The same window of any labelled strip of 360 × pxPerDeg columns (format RGB32).
+  static QImage WindowOf(const QImage& labelled, int pxPerDeg, float azimuth, int width);
 
   // The declination (degrees west) of a second-level mesh from the table; 7.5 when missing.
   static float LookupDeclination(const QString& tablePath, const QString& secondLevelCode);

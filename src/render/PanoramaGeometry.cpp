@@ -8,6 +8,7 @@
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
 #include "geo/HorizonDip.h"
+#include "render/TileSeams.h"
 
 namespace tnb {
 namespace {
@@ -137,6 +138,12 @@ int SamplingStep(float tileDistance, int pxPerDeg) {
   return 8;
 }
 
+Sight TileCentreSight(const PanoramaObserver& obs, const QString& code) {
+  const GeoPos o = MeshOrigin(code);
+  return SightLine(obs.lat, obs.lon, obs.eyeElev, static_cast<float>(o.lat + 1.0 / 24),
+                   static_cast<float>(o.lon + 1.0 / 16), 0);
+}
+
 ProjectedTile ProjectTile(const DemStore& store, const QString& code, int q, const PanoramaObserver& obs,
                           const PanoramaGeometry& geo, float cloudAlt, TileGrid& g, double* loadSeconds) {
   ProjectedTile t;
@@ -145,8 +152,7 @@ ProjectedTile ProjectTile(const DemStore& store, const QString& code, int q, con
   const GeoPos o = MeshOrigin(code);
   t.lat0 = o.lat;
   t.lon0 = o.lon;
-  const Sight centre = SightLine(obs.lat, obs.lon, obs.eyeElev, static_cast<float>(o.lat + 1.0 / 24),
-                                 static_cast<float>(o.lon + 1.0 / 16), 0);
+  const Sight centre = TileCentreSight(obs, code);
   t.distance = centre.distance;
   t.azimuth = centre.azimuth;
   t.step = SamplingStep(t.distance, ppd);
@@ -186,12 +192,14 @@ ProjectedTile ProjectTile(const DemStore& store, const QString& code, int q, con
         g.L[idx] = 0;
       }
     }
+    JoinBorders(g, s, NeighbourSamplingSteps(store, obs, code, ppd));
     return t;
   }
   // A missing tile: its four corners, row 1 the south edge, at sea level (or on the clouds).
   t.n = 2;
   g.n = 2;
   g.step = t.step;
+  for (auto& stitch : g.stitch) stitch.ratio = 1;
   for (int i = 1; i <= 2; ++i)
     for (int j = 1; j <= 2; ++j) {
       const float lat = static_cast<float>(o.lat + (i - 1) * 5.0 / 60);

@@ -46,6 +46,8 @@ std::vector<TileListEntry> BuildTileList(const PanoramaObserver& obs, int q, flo
 // Whether any corner of the tile lies in quadrant q as seen from the observer.
 bool TileInQuadrant(const PanoramaObserver& obs, const QString& code, int q);
 
+// The sight line to a tile's centre at sea level: its distance chooses the sampling step.
+Sight TileCentreSight(const PanoramaObserver& obs, const QString& code);
 // Sampling step of a tile whose centre is tileDistance km away (1, 2, 4 or 8).
 int SamplingStep(float tileDistance, int pxPerDeg = 25);
 
@@ -59,7 +61,8 @@ struct ProjectedTile {
 };
 
 // Loads (or, for a missing file, takes the four corners of) the tile and fills X, Y, D, L of the
-// grid for quadrant q. Posts within 0.4 km of the observer are lowered.
+// grid for quadrant q. Posts within 0.4 km of the observer are lowered; the borders are joined to
+// neighbours sampled with another step (TileSeams.h).
 ProjectedTile ProjectTile(const DemStore& store, const QString& code, int q, const PanoramaObserver& obs,
                           const PanoramaGeometry& geo, float cloudAlt, TileGrid& g, double* loadSeconds = nullptr);
 

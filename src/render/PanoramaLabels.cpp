@@ -55,9 +55,9 @@ void ExchangeSort(std::vector<T>& v, Less strictlyBefore) {
 
 }  // namespace
 
-std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const PanoramaObserver& obs,
-                                           const PanoramaGeometry& geo, const SummitPassSettings& s, QImage& strip) {
-  const double r = s.peakRange;
+std::vector<ProjectedSummit> CollectSummits(const PlaceData& data, const PanoramaObserver& obs,
+                                            const PanoramaGeometry& geo, float peakRange) {
+  const double r = peakRange;
   const double v = r / 111.12;
   const double w = v / std::cos(obs.lat * kDegRough);
   std::vector<QString> codes;
@@ -70,11 +70,7 @@ std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const Panorama
       if (seen.insert(code).second) codes.push_back(code);
     }
 
-  struct Summit {
-    LabelCandidate c;
-    int foot;  // y0: row of the same point at elevation 0
-  };
-  std::vector<Summit> summits;
+  std::vector<ProjectedSummit> summits;
   for (const QString& code : codes)
     for (const PeakRecord& rec : data.ReadPeakFile(code)) {
       const float lat = static_cast<float>(rec.lat), lon = static_cast<float>(rec.lon);
@@ -84,8 +80,13 @@ std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const Panorama
       const Sight s0 = SightLine(obs.lat, obs.lon, obs.eyeElev, lat, lon, 0);
       summits.push_back({c, StripY(geo, s0.elevAngle)});
     }
-  ExchangeSort(summits, [](const Summit& a, const Summit& b) { return a.c.distance > b.c.distance; });
+  ExchangeSort(summits,
+               [](const ProjectedSummit& a, const ProjectedSummit& b) { return a.candidate.distance > b.candidate.distance; });
+  return summits;
+}
 
+void DrawDistantSummits(const std::vector<ProjectedSummit>& summits, const PanoramaGeometry& geo,
+                        const DistantSummitSettings& s, QImage& strip) {
   TerrainRasterizer fill;
   RasterSettings rs;
   rs.renderTarget = kTargetStrip;
@@ -98,8 +99,8 @@ std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const Panorama
   DrawRandom none(0);
   const int full = 360 * geo.pxPerDeg;
   const bool outlined = s.drawStyle == kStyleWatercolour || s.drawStyle == kStylePen;
-  for (const Summit& sm : summits) {
-    const LabelCandidate& c = sm.c;
+  for (const ProjectedSummit& sm : summits) {
+    const LabelCandidate& c = sm.candidate;
     const bool hidden = (c.distance > geo.seaDistance && c.y > geo.seaRow) || s.cloudAlt > c.elevation;
     if (hidden) continue;
     const int h = sm.foot - c.y;
@@ -124,9 +125,12 @@ std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const Panorama
     if (c.x - h < 0) draw(c.x + full, false);
     if (c.x + h > full) draw(c.x - full, false);
   }
+}
+
+std::vector<LabelCandidate> SummitCandidates(const std::vector<ProjectedSummit>& summits, const QImage& strip) {
   std::vector<LabelCandidate> out;
   for (auto it = summits.rbegin(); it != summits.rend(); ++it)
-    if (IsMarkerRed(strip, it->c.x, it->c.y - 1)) out.push_back(it->c);
+    if (IsMarkerRed(strip, it->candidate.x, it->candidate.y - 1)) out.push_back(it->candidate);
   return out;
 }
 
@@ -183,7 +187,9 @@ void AnchorLabels(const std::vector<LabelCandidate>& cands, double lat0, double 
     const double lat = c.lat, lon = c.lon;
     if (!(lat >= lat0 - 3.0 / 3600 && lat < north && lon >= lon0 && lon < lon0 + 7.5 / 60 + 4.5 / 3600)) continue;
     if (c.x < xLo || c.x > xHi || c.distance < 0.1f) continue;
-    const int I = static_cast<int>(RoundHalfEven((north - lat) / (1.5 / 3600) / step));
+    // Post (i, j) lies (i − 1) × step + 1 rows of 1.5″ south of the tile's north edge and
+    // (j − 1) × step columns of 2.25″ east of its west edge: the nearest post of each.
+    const int I = static_cast<int>(RoundHalfEven(((north - lat) / (1.5 / 3600) - 1) / step + 1));
     const int J = static_cast<int>(RoundHalfEven((lon - lon0) / (2.25 / 3600) / step + 1));
     if (I < 1 || I > n || J < 1 || J > n) continue;
     const int idx = TileGrid::Idx(I, J);
@@ -249,6 +255,50 @@ std::vector<int> TopLabelColumns(const std::vector<int>& xs) {
     c += 17;
     if (x >= c) c = x;
     out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<LabelPlace> PlaceVerticalLabels(const std::vector<VerticalLabel>& labels) {
+  constexpr int kGap = 1;        // blank pixels between two names
+  constexpr int kAsideSteps = 3; // name widths a name may move to either side
+  struct Box {
+    int left, right, top, bottom;  // right and bottom exclusive
+  };
+  std::vector<Box> placed;
+  auto boxAt = [](const VerticalLabel& l, int column, int anchor) {
+    const int left = column - l.width / 2;
+    return Box{left, left + l.width, anchor - (l.chars - 1) * l.charHeight, anchor + l.charHeight};
+  };
+  auto firstInTheWay = [&placed](const Box& b) -> const Box* {
+    for (const Box& p : placed)
+      if (b.left < p.right + kGap && p.left < b.right + kGap && b.top < p.bottom + kGap && p.top < b.bottom + kGap)
+        return &p;
+    return nullptr;
+  };
+  std::vector<LabelPlace> out;
+  out.reserve(labels.size());
+  for (const VerticalLabel& l : labels) {
+    const int natural = l.y - l.rise;
+    LabelPlace place;
+    // The summit's own column first, then the columns beside it, right and left in turn.
+    for (int k = 0; k <= 2 * kAsideSteps && !place.shown; ++k) {
+      const int side = k % 2 == 1 ? 1 : -1;
+      const int column = l.x + side * ((k + 1) / 2) * (l.width + kGap);
+      int anchor = natural;
+      for (;;) {
+        const Box b = boxAt(l, column, anchor);
+        if (anchor != natural && b.top < 0) break;  // a name moved up stays inside the picture
+        const Box* in = firstInTheWay(b);
+        if (!in) {
+          place = {true, column, anchor};
+          placed.push_back(b);
+          break;
+        }
+        anchor = std::min(anchor, in->top - kGap - l.charHeight);  // just above the name in the way
+      }
+    }
+    out.push_back(place);
   }
   return out;
 }
@@ -340,18 +390,38 @@ void DrawSummitLabels(QImage& labelled, const std::vector<LabelCandidate>& cands
     return out;
   };
   if (!modes.summitsAtTop) {
-    // Just above each summit, the farthest first so that nearer names lie on top.
-    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
-      const LabelCandidate& c = cands[*it];
+    // Just above each summit. The nearest summits keep their places; a farther name moves up or
+    // aside, or is left out where it finds no room. Leader lines first, so that none crosses a name.
+    std::stable_sort(chosen.begin(), chosen.end(), [&](int a, int b) { return cands[a].distance < cands[b].distance; });
+    std::vector<VerticalLabel> labels;
+    std::vector<QStringList> names;
+    for (int i : chosen) {
+      const LabelCandidate& c = cands[i];
+      const QFont f = LabelFont(c.kind <= 4 ? 8 : 7);
+      names.push_back(characters(c.name));
+      int width = 0;
+      for (const QString& ch : names.back()) width = std::max(width, LabelTextWidth(f, ch));
+      labels.push_back({c.x, c.y, c.kind <= 3 ? 100 : 40, width, LabelTextHeight(f), static_cast<int>(names.back().size())});
+    }
+    const std::vector<LabelPlace> places = PlaceVerticalLabels(labels);
+    for (size_t k = 0; k < chosen.size(); ++k) {
+      if (!places[k].shown) continue;
+      const LabelCandidate& c = cands[chosen[k]];
+      p.setPen(QPen(styleOf(c.kind).leader, 1));
+      if (places[k].column == c.x)
+        p.drawLine(c.x, c.y - 2, c.x, places[k].anchor);
+      else
+        p.drawLine(c.x, c.y - 2, places[k].column, places[k].anchor + labels[k].charHeight);
+    }
+    for (size_t k = 0; k < chosen.size(); ++k) {
+      if (!places[k].shown) continue;
+      const LabelCandidate& c = cands[chosen[k]];
       const Style st = styleOf(c.kind);
       const QFont f = LabelFont(c.kind <= 4 ? 8 : 7);
-      const int h = LabelTextHeight(f);
-      const int a = c.kind <= 3 ? c.y - 100 : c.y - 40;
-      p.setPen(QPen(st.leader, 1));
-      p.drawLine(c.x, c.y - 2, c.x, a);
-      const QStringList chars = characters(c.name);
-      int top = a;
-      for (int i = static_cast<int>(chars.size()) - 1; i >= 0; --i, top -= h) drawChar(chars[i], c.x, top, f, st);
+      const QStringList& chars = names[k];
+      int top = places[k].anchor;
+      for (int i = static_cast<int>(chars.size()) - 1; i >= 0; --i, top -= labels[k].charHeight)
+        drawChar(chars[i], places[k].column, top, f, st);
     }
     return;
   }

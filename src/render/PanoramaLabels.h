@@ -34,18 +34,31 @@ struct LabelModes {
   std::vector<int> forced;   // 1-based candidate indices whose summit names are always shown
 };
 
-struct SummitPassSettings {
-  float peakRange = 200;
+// How the distant summits are drawn on the strip.
+struct DistantSummitSettings {
   float cloudAlt = -10000;
   int drawStyle = kStylePhoto;
   ShadeParams shade;
   Colour24 waterColour = kWaterColour;
 };
 
-// Reads the summit files around the observer, draws the distant summits on the strip and
-// returns the summits whose marker survived, nearest first.
-std::vector<LabelCandidate> CollectSummits(const PlaceData& data, const PanoramaObserver& obs,
-                                           const PanoramaGeometry& geo, const SummitPassSettings& s, QImage& strip);
+// A summit of the summit files as seen from the observer: its candidate entry and its foot row
+// (the row of the same point at elevation 0).
+struct ProjectedSummit {
+  LabelCandidate candidate;
+  int foot = 0;
+};
+
+// Reads the summit files around the observer and projects the summits within peakRange (classes
+// 5–9 within 70 km); farthest first.
+std::vector<ProjectedSummit> CollectSummits(const PlaceData& data, const PanoramaObserver& obs,
+                                            const PanoramaGeometry& geo, float peakRange);
+// Draws the summits as triangles on the strip, farthest first, each with its marker pixel; below
+// the sea horizon or under the clouds a summit is not drawn.
+void DrawDistantSummits(const std::vector<ProjectedSummit>& summits, const PanoramaGeometry& geo,
+                        const DistantSummitSettings& s, QImage& strip);
+// The summits whose marker pixel survived the drawing, nearest first: the start of the candidate list.
+std::vector<LabelCandidate> SummitCandidates(const std::vector<ProjectedSummit>& summits, const QImage& strip);
 
 struct PlaceSources {
   QString pointList;   // 03.03
@@ -71,6 +84,26 @@ QString VerticalForm(const QString& name);
 void DrawPlaceLabels(QImage& labelled, const std::vector<LabelCandidate>& cands, int placeMode, int drawStyle);
 void DrawSummitLabels(QImage& labelled, const std::vector<LabelCandidate>& cands, const LabelModes& modes,
                       int drawStyle);
+
+// A summit name written vertically over its summit: the summit's column and top row, the length of
+// its standard leader line, and the size of the name (its widest character, the height of one
+// character and the number of characters).
+struct VerticalLabel {
+  int x = 0, y = 0;
+  int rise = 40;
+  int width = 0, charHeight = 0, chars = 0;
+};
+// Where a name stands: the column its characters are centred on and the row of the top of its
+// last character, where the leader line ends; shown is false for a name that found no room.
+struct LabelPlace {
+  bool shown = false;
+  int column = 0;
+  int anchor = 0;
+};
+// Places the names in the order given, none overlapping a name placed before it: each at its
+// summit where there is room, else moved up (a longer leader line) above the names in its way,
+// else moved aside by a few name widths; a name that fits nowhere is left out.
+std::vector<LabelPlace> PlaceVerticalLabels(const std::vector<VerticalLabel>& labels);
 
 // Columns of the names along the top: at least 17 pixels apart, otherwise at their summit's x.
 // xs in increasing order → the column of each.

@@ -112,10 +112,85 @@ void TerrainRasterizer::FillTriangle(const TriangleRecord& tri) {
   }
 }
 
+namespace {
+
+Colour24 MixColour(Colour24 c1, Colour24 c2, int m, int r) {
+  auto mix = [m, r](int v1, int v2) { return (v1 * (r - m) + v2 * m + r / 2) / r; };
+  return MakeColour24(mix(RedOf(c1), RedOf(c2)), mix(GreenOf(c1), GreenOf(c2)), mix(BlueOf(c1), BlueOf(c2)));
+}
+
+}  // namespace
+
+int TerrainRasterizer::EdgeStitch(const TileGrid& g, int a1, int b1, int a2, int b2, const FillCorner& from,
+                                  const FillCorner& to, FillCorner* out) const {
+  const int n = g.n;
+  int border = -1, k1 = 0, k2 = 0;  // the border and the posts' places along it
+  if (a1 == a2 && (a1 == 1 || a1 == n)) border = a1 == 1 ? TileGrid::kNorth : TileGrid::kSouth, k1 = b1, k2 = b2;
+  if (b1 == b2 && (b1 == 1 || b1 == n)) border = b1 == 1 ? TileGrid::kWest : TileGrid::kEast, k1 = a1, k2 = a2;
+  if (border < 0) return 0;
+  const TileGrid::BorderStitch& stitch = g.stitch[border];
+  const int r = stitch.ratio;
+  if (r <= 1) return 0;
+  const int k = std::min(k1, k2);
+  for (int m = 1; m < r; ++m) {
+    const int along = k1 < k2 ? m : r - m;  // the points in the edge's own direction
+    const int i = (k - 1) * r + along;
+    out[m - 1] = {stitch.x[i], stitch.y[i], MixColour(from.colour, to.colour, m, r)};
+  }
+  return r - 1;
+}
+
+// The current triangle record with the finer neighbour's border points on its border edges:
+// a fan from the corner off the one such edge, or from the centre where two edges carry points.
+void TerrainRasterizer::FillStitchedTriangle(const TileGrid& g, const int posts[3][2]) {
+  const TriangleRecord t = record_;
+  FillCorner points[3][8];
+  int count[3], edges = 0, stitched = 0;
+  for (int e = 0; e < 3; ++e) {
+    const int f = (e + 1) % 3;
+    count[e] = EdgeStitch(g, posts[e][0], posts[e][1], posts[f][0], posts[f][1], t.c[e], t.c[f], points[e]);
+    if (count[e] > 0) ++edges, stitched = e;
+  }
+  if (edges == 0) {
+    FillTriangle(t);
+    return;
+  }
+  auto fan = [this](const FillCorner& centre, const FillCorner* chain, int length) {
+    for (int i = 0; i + 1 < length; ++i) FillTriangle(TriangleRecord{{centre, chain[i], chain[i + 1]}});
+  };
+  FillCorner chain[3 * 8 + 4];
+  int length = 0;
+  if (edges == 1) {
+    const int e = stitched, f = (e + 1) % 3, o = (e + 2) % 3;
+    chain[length++] = t.c[e];
+    for (int i = 0; i < count[e]; ++i) chain[length++] = points[e][i];
+    chain[length++] = t.c[f];
+    fan(t.c[o], chain, length);
+    return;
+  }
+  for (int e = 0; e < 3; ++e) {
+    chain[length++] = t.c[e];
+    for (int i = 0; i < count[e]; ++i) chain[length++] = points[e][i];
+  }
+  chain[length++] = t.c[0];
+  FillCorner centre{(t.c[0].x + t.c[1].x + t.c[2].x) / 3, (t.c[0].y + t.c[1].y + t.c[2].y) / 3, t.c[0].colour};
+  int rgb[3] = {0, 0, 0};
+  for (const FillCorner& c : t.c) rgb[0] += RedOf(c.colour), rgb[1] += GreenOf(c.colour), rgb[2] += BlueOf(c.colour);
+  centre.colour = MakeColour24(rgb[0] / 3, rgb[1] / 3, rgb[2] / 3);
+  fan(centre, chain, length);
+}
+
 void TerrainRasterizer::DrawCell(const TileGrid& g, int a, int b) {
   const auto D = [&g](int i, int j) { return g.D[TileGrid::Idx(i, j)]; };
+  const bool borderCell = a == 1 || b == 1 || a + 1 == g.n || b + 1 == g.n;
   auto tri = [&](int a1, int b1, int a2, int b2, int a3, int b3) {
-    if (SetupTriangle(g, a1, b1, a2, b2, a3, b3)) FillTriangle();
+    if (!SetupTriangle(g, a1, b1, a2, b2, a3, b3)) return;
+    if (!borderCell) {
+      FillTriangle();
+      return;
+    }
+    const int posts[3][2] = {{a1, b1}, {a2, b2}, {a3, b3}};
+    FillStitchedTriangle(g, posts);
   };
   if (g.G[TileGrid::Idx(a, b)] == 1) {
     // Split along the north-west/south-east diagonal; the farther triangle first.

@@ -86,6 +86,12 @@ class TerrainRasterizer {
  private:
   // A tile within 10 km: cells from far to near around the post nearest the observer.
   void DrawNearTile(const TileGrid& g, int r, int c);
+  // The current record, drawn through the finer neighbours' border points on its border edges.
+  void FillStitchedTriangle(const TileGrid& g, const int posts[3][2]);
+  // The finer neighbour's points on the border edge from post (a1, b1) to post (a2, b2), in that
+  // direction, coloured between the two corners; returns their number (0 for none).
+  int EdgeStitch(const TileGrid& g, int a1, int b1, int a2, int b2, const FillCorner& from, const FillCorner& to,
+                 FillCorner* out) const;
 
   QImage* target_ = nullptr;
   RasterSettings s_;

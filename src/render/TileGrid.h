@@ -25,6 +25,18 @@ struct TileGrid {
   int n = 0;                        // posts per side: 201, 101, 51, 26, or 2 for a missing tile
   int step = 1;                     // sampling step
 
+  // Where a border meets a neighbour sampled more finely (ratio = our step / its step > 1), the
+  // screen positions of the neighbour's border posts between ours, as the neighbour places them:
+  // point (k − 1) × ratio + m lies m / ratio of the way from border post k to post k + 1. The
+  // border cells are drawn through them, so that the two tiles share every border vertex. Set by
+  // the panorama's projection of each tile; a view that projects its grid otherwise keeps ratio 1.
+  enum Border { kNorth, kSouth, kWest, kEast };  // row 1, row n, column 1, column n
+  struct BorderStitch {
+    int ratio = 1;
+    std::array<int16_t, kSize> x{}, y{};
+  };
+  std::array<BorderStitch, 4> stitch{};
+
   static constexpr int Idx(int i, int j) { return i * kSize + j; }
   int16_t& e(int i, int j) { return dem.E[Idx(i, j)]; }
   int16_t e(int i, int j) const { return dem.E[Idx(i, j)]; }

@@ -152,6 +152,33 @@ TEST_F(SyntheticPanorama, WindowWrapsAroundNorth) {
   EXPECT_EQ(w.pixel(600, 100), engine.Labelled().pixel(100, 100));
 }
 
+// The window follows the pixels-per-degree of the strip it shows: centred on the azimuth's
+// column, wrapping at 360°.
+TEST(WindowOf, CentresOnTheAzimuthAtAnyScale) {
+  constexpr int kPxPerDeg = 10;
+  QImage strip(360 * kPxPerDeg, 20, QImage::Format_RGB32);  // each column tells its own number
+  for (int x = 0; x < strip.width(); ++x)
+    for (int y = 0; y < strip.height(); ++y) strip.setPixel(x, y, qRgb(x % 256, x / 256, 0));
+  auto column = [](const QImage& w, int x) { return qRed(w.pixel(x, 5)) + 256 * qGreen(w.pixel(x, 5)); };
+  struct Case {
+    float azimuth;
+    int width, firstColumn, wrapAt;  // wrapAt: window column that shows strip column 0, −1 for none
+  } cases[] = {
+      {90, 200, 800, -1},     // 10 × 90 − 100
+      {0, 200, 3500, 100},    // across north
+      {359, 200, 3490, 110},
+      {180.55f, 101, 1755, -1},
+  };
+  for (const Case& c : cases) {
+    const QImage w = PanoramaEngine::WindowOf(strip, kPxPerDeg, c.azimuth, c.width);
+    ASSERT_EQ(w.width(), c.width);
+    EXPECT_EQ(column(w, 0), c.firstColumn) << c.azimuth;
+    if (c.wrapAt >= 0) {
+      EXPECT_EQ(column(w, c.wrapAt), 0) << c.azimuth;
+    }
+  }
+}
+
 // The sky: the bottom sea-row rows of the sky picture pasted in five copies from a random phase,
 // every other one mirrored, so that the copies meet edge to edge (also across north); water
 // from the sea row down; the cloud layer white; nothing but white in the pen style.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "render/CanvasDraw.h"
 #include "render/PanoramaEngine.h"
 #include "render/PanoramaLabels.h"
 #include "render/PixelColour.h"
@@ -48,6 +52,14 @@ QImage WhiteStrip() {
   return s;
 }
 
+// The summits of the data as the driver takes them: collected, drawn, and kept where their marker survived.
+std::vector<LabelCandidate> SummitPass(const PlaceData& data, const PanoramaObserver& obs, const PanoramaGeometry& geo,
+                                       const DistantSummitSettings& s, QImage& strip) {
+  const std::vector<ProjectedSummit> summits = CollectSummits(data, obs, geo, 200);
+  DrawDistantSummits(summits, geo, s, strip);
+  return SummitCandidates(summits, strip);
+}
+
 TEST(CollectSummits, RangesClassesAndWrapAtNorth) {
   test::DataFolder folder;
   const double lat = 35.0, lon = 138.5;
@@ -64,8 +76,14 @@ TEST(CollectSummits, RangesClassesAndWrapAtNorth) {
   const PanoramaObserver obs{static_cast<float>(lat), static_cast<float>(lon), 2010};
   const PanoramaGeometry geo = ComputePanoramaGeometry(obs.eyeElev, -10000, kAngleStandard);
   QImage strip = WhiteStrip();
-  SummitPassSettings s;
-  const auto cands = CollectSummits(data, obs, geo, s, strip);
+  // Collecting reads and projects only: farthest first, nothing drawn yet.
+  const std::vector<ProjectedSummit> collected = CollectSummits(data, obs, geo, 200);
+  QStringList order;
+  for (const auto& c : collected) order << c.candidate.name;
+  EXPECT_EQ(order, QStringList({"二百", "北山", "近山"}));
+  EXPECT_TRUE(strip == WhiteStrip());
+  DistantSummitSettings s;
+  const auto cands = SummitPass(data, obs, geo, s, strip);
   QStringList names;
   for (const auto& c : cands) names << c.name;
   EXPECT_EQ(names, QStringList({"近山", "北山", "二百"}));  // nearest first
@@ -83,7 +101,7 @@ TEST(CollectSummits, RangesClassesAndWrapAtNorth) {
   f2.AddSummit("奥", "", 2000, back.lat, back.lon, 1);
   PlaceData d2(f2.paths().summitFolder, f2.paths().placeFolder);
   strip = WhiteStrip();
-  const auto c2 = CollectSummits(d2, obs, geo, s, strip);
+  const auto c2 = SummitPass(d2, obs, geo, s, strip);
   ASSERT_EQ(c2.size(), 1u);
   EXPECT_EQ(c2[0].name, QString("手前"));
 }
@@ -95,8 +113,8 @@ TEST(CollectSummits, AnAzimuthRoundingUpTo360IsColumnZero) {
   PlaceData data(folder.paths().summitFolder, folder.paths().placeFolder);
   const PanoramaObserver obs{35.0f, 138.5f, 1010};
   QImage strip = WhiteStrip();
-  const auto cands = CollectSummits(data, obs, ComputePanoramaGeometry(1010, -10000, kAngleStandard),
-                                    SummitPassSettings{}, strip);
+  const auto cands =
+      SummitPass(data, obs, ComputePanoramaGeometry(1010, -10000, kAngleStandard), DistantSummitSettings{}, strip);
   ASSERT_EQ(cands.size(), 1u);
   EXPECT_GT(cands[0].azimuth, 359.98f);
   EXPECT_EQ(cands[0].x, 0);
@@ -113,15 +131,48 @@ TEST(CollectSummits, BelowTheSeaHorizonOrTheClouds) {
   folder.AddSummit("高山", "", 2500, high.lat, high.lon, 1);
   PlaceData data(folder.paths().summitFolder, folder.paths().placeFolder);
   const PanoramaObserver obs{static_cast<float>(lat), static_cast<float>(lon), 1010};
-  SummitPassSettings s;
+  DistantSummitSettings s;
   QImage strip = WhiteStrip();
-  auto cands = CollectSummits(data, obs, ComputePanoramaGeometry(1010, -10000, kAngleStandard), s, strip);
+  auto cands = SummitPass(data, obs, ComputePanoramaGeometry(1010, -10000, kAngleStandard), s, strip);
   ASSERT_EQ(cands.size(), 1u);
   EXPECT_EQ(cands[0].name, QString("高山"));
   s.cloudAlt = 2600;
   strip = WhiteStrip();
-  cands = CollectSummits(data, obs, ComputePanoramaGeometry(3000, 2600, kAngleStandard), s, strip);
+  cands = SummitPass(data, obs, ComputePanoramaGeometry(3000, 2600, kAngleStandard), s, strip);
   EXPECT_TRUE(cands.empty());
+}
+
+// A summit is anchored to the post nearest to it, whatever the tile's sampling step: post
+// (i, j) stands (i − 1) × step + 1 rows of 1.5″ south of the tile's north edge.
+TEST(AnchorLabels, NearestPostAtEveryStep) {
+  const GeoPos o = MeshOrigin(MeshCodeOf(138.8f, 35.3f).second);
+  struct Case {
+    double rowsNorth;  // the summit's offset from post (3, 5), in post spacings northward
+    int row;           // the post expected to carry it
+  } offsets[] = {{0, 3}, {0.4, 3}, {-0.4, 3}, {0.6, 2}, {-0.6, 4}};
+  for (int step : {1, 2, 4, 8}) {
+    for (const Case& c : offsets) {
+      auto g = std::make_unique<TileGrid>();
+      g->n = 200 / step + 1;
+      g->X.fill(0);
+      g->Y.fill(500);
+      g->L.fill(0);
+      LabelCandidate summit;
+      const double k = 2 * step - c.rowsNorth * step;  // file rows south of row 1
+      summit.lat = static_cast<float>(o.lat + (995 - 5 * k) / 12000.0);
+      summit.lon = static_cast<float>(o.lon + 4 * step * 7.5 / 200 / 60);
+      summit.kind = 1;
+      summit.x = 1000;
+      summit.y = 100;
+      summit.distance = 20;
+      AnchorLabels({summit}, o.lat, o.lon, step, 1, *g);
+      const int idx = TileGrid::Idx(c.row, 5);
+      EXPECT_EQ(g->L[idx], 1) << "step " << step << ", offset " << c.rowsNorth;
+      EXPECT_EQ(g->Y[idx], 100) << "step " << step << ", offset " << c.rowsNorth;
+      EXPECT_EQ(g->X[idx], 1000) << "step " << step << ", offset " << c.rowsNorth;
+      EXPECT_EQ(std::count(g->L.begin(), g->L.end(), 1), 1) << "step " << step << ", offset " << c.rowsNorth;
+    }
+  }
 }
 
 TEST(TestVisibility, OnlyUncoveredMarkersPass) {
@@ -170,6 +221,95 @@ TEST(DrawSummitLabels, TopPlacementAndColours) {
   DrawSummitLabels(img, cands, m, kStylePhoto);
   EXPECT_EQ(GetPixel24(img, 300, 350), MakeColour24(255, 0, 0));
   EXPECT_EQ(GetPixel24(img, 305, 400), kBlack24);
+}
+
+// Close summits: no two names overlap; the first (nearest) keeps its place, a later one moves up,
+// then aside, and is left out only where it fits nowhere.
+TEST(PlaceVerticalLabels, CloseSummitsNeverOverlap) {
+  constexpr int kW = 11, kH = 12;  // a character of the size-8 face
+  auto label = [](int x, int y, int chars, int rise = 40) { return VerticalLabel{x, y, rise, kW, kH, chars}; };
+  struct Expect {
+    bool shown;
+    int column, anchor;
+  };
+  struct Case {
+    const char* what;
+    std::vector<VerticalLabel> labels;
+    std::vector<Expect> expected;  // checked for the first entries
+  } cases[] = {
+      {"apart: each at its summit",
+       {label(100, 300, 3), label(120, 300, 3, 100)},
+       {{true, 100, 260}, {true, 120, 200}}},
+      {"白砂山 and 乾徳山 three columns apart: the farther one moves up",
+       {label(8972, 300, 3), label(8969, 305, 3)},
+       {{true, 8972, 260}, {true, 8969, 260 - 2 * kH - 1 - kH}}},
+      {"a third at the same summit goes above both",
+       {label(500, 300, 2), label(502, 300, 2), label(498, 310, 2)},
+       {{true, 500, 260}, {true, 502, 260 - kH - 1 - kH}, {true, 498, 260 - 2 * (2 * kH + 1)}}},
+      {"no room above near the top: aside to the right, then to the left",
+       {label(300, 70, 3), label(301, 70, 3), label(299, 72, 3)},
+       {{true, 300, 30}, {true, 301 + kW + 1, 30}, {true, 299 - kW - 1, 32}}},
+      {"a crowd at the top: some are left out",
+       std::vector<VerticalLabel>(12, label(700, 60, 4)),
+       {{true, 700, 20}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<LabelPlace> places = PlaceVerticalLabels(c.labels);
+    ASSERT_EQ(places.size(), c.labels.size()) << c.what;
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(places[i].shown, c.expected[i].shown) << c.what << ", label " << i;
+      EXPECT_EQ(places[i].column, c.expected[i].column) << c.what << ", label " << i;
+      EXPECT_EQ(places[i].anchor, c.expected[i].anchor) << c.what << ", label " << i;
+    }
+    // Whatever moved: the names shown have no pixel in common, and a name moved up stays in the picture.
+    for (size_t i = 0; i < places.size(); ++i) {
+      if (!places[i].shown) continue;
+      const VerticalLabel& a = c.labels[i];
+      const int aTop = places[i].anchor - (a.chars - 1) * kH, aLeft = places[i].column - kW / 2;
+      if (places[i].anchor != a.y - a.rise) {
+        EXPECT_GE(aTop, 0) << c.what << ", label " << i;
+      }
+      for (size_t j = 0; j < i; ++j) {
+        if (!places[j].shown) continue;
+        const VerticalLabel& b = c.labels[j];
+        const int bTop = places[j].anchor - (b.chars - 1) * kH, bLeft = places[j].column - kW / 2;
+        const bool apart = aLeft + kW <= bLeft || bLeft + kW <= aLeft || places[i].anchor + kH <= bTop ||
+                           places[j].anchor + kH <= aTop;
+        EXPECT_TRUE(apart) << c.what << ": labels " << j << " and " << i;
+      }
+    }
+  }
+  // The crowd: the summit's column holds what fits above it, the columns beside it the rest of what fits.
+  const std::vector<LabelPlace> crowd = PlaceVerticalLabels(cases[4].labels);
+  const auto shown = std::count_if(crowd.begin(), crowd.end(), [](const LabelPlace& p) { return p.shown; });
+  EXPECT_EQ(shown, 7);  // one in each of the seven columns: the next name would rise above row 0
+}
+
+// Two names over summits three columns apart are both written whole, one above the other.
+TEST(DrawSummitLabels, CloseNamesDoNotFuse) {
+  QImage img(600, 700, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  std::vector<LabelCandidate> cands(2);
+  cands[0].name = "白砂山", cands[0].kind = 2, cands[0].x = 303, cands[0].y = 500, cands[0].distance = 80;
+  cands[1].name = "乾徳山", cands[1].kind = 2, cands[1].x = 300, cands[1].y = 500, cands[1].distance = 60;
+  for (auto& c : cands) c.visible = true;
+  LabelModes m;
+  m.summitMode = 4;
+  DrawSummitLabels(img, cands, m, kStylePhoto);
+  // Rows written in the columns of both summits: six characters' worth, not three.
+  const int h = LabelTextHeight(LabelFont(8));
+  auto written = [&img](int y, int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x <= x1; ++x) n += GetPixel24(img, x, y) != kBlack24;
+    return n > 4;  // more than the two leader lines
+  };
+  int rows = 0;
+  for (int y = 0; y < 500; ++y) rows += written(y, 290, 313);
+  EXPECT_GE(rows, 6 * h - 2);
+  // The nearer 乾徳山 keeps its place: its last character from row y − 100 down; nothing is
+  // written below it but the leader lines.
+  EXPECT_TRUE(written(400 + h / 2, 294, 306));
+  EXPECT_FALSE(written(400 + h + 2, 290, 313));
 }
 
 TEST(DrawPlaceLabels, MarkersAndNamesByMode) {

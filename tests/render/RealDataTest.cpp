@@ -10,6 +10,7 @@
 
 #include "geo/GeoPos.h"
 #include "render/PanoramaEngine.h"
+#include "render/TerrainHoles.h"
 
 namespace tnb {
 namespace {
@@ -115,6 +116,22 @@ TEST_F(RealData, FujiFromKitadake) {
   }
   EXPECT_GT(highest, hijiri->elevAngle + 0.05) << "the line of sight to 聖岳 should be blocked";
   EXPECT_FALSE(hijiri->visible);
+}
+
+// Real terrain over 45 km around a point in the middle of the tile (all within the data, so that
+// no sea quadrilateral of a missing tile meets the terrain): tiles of steps 1, 2 and 4 meet, and
+// no background shows through between them.
+TEST_F(RealData, TerrainIsWatertight) {
+  const AppPaths paths = AppPaths::ForDataFolder(dir->path() + "/");
+  DemStore store(paths.tileFolder, paths.workFolder, ServiceSettings::Defaults());
+  const double lat = 35.45, lon = 138.55;  // WGS84, the Kofu basin's south-western rim
+  const int ground = store.PointElevation(static_cast<float>(lon), static_cast<float>(lat));
+  ASSERT_GT(ground, 0);
+  const GeoPos tokyo = ShiftToDataDatum(lat, lon);
+  const PanoramaObserver obs{static_cast<float>(tokyo.lat), static_cast<float>(tokyo.lon),
+                             static_cast<float>(ground + 10)};
+  for (int q = 1; q <= 4; ++q)
+    EXPECT_EQ(test::CountTerrainHoles(test::DrawTerrainQuarter(store, obs, q, 45)), 0) << "quarter " << q;
 }
 
 }  // namespace
