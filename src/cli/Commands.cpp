@@ -18,7 +18,7 @@ int RunVisible(const QStringList& args);
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      {"data build", "data folder: --out DIR [--demo] [--leaflet DIR]", CmdDataBuild},
+      {"data build", "data folder: --out DIR [--demo] [--leaflet DIR] [--force]", CmdDataBuild},
       {"data import-dem", "elevation tiles from rasters: --out DIR [--bbox S,W,N,E] [--land-mask R] [--land-cover R] RASTER…", CmdDataImportDem},
       {"data import-gsi-tiles", "elevation tiles from GSI tiles: --out DIR --bbox S,W,N,E [--zoom Z] [--url TEMPLATE] [--land-mask R]", CmdDataImportGsiTiles},
       {"data import-summits", "summit CSV (name,reading,prefecture,elevation,lat,lon,class): --out DIR CSV", CmdDataImportSummits},
