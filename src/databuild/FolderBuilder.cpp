@@ -217,8 +217,8 @@ BuildReport BuildDataFolder(const BuildOptions& options) {
   if (QFileInfo(target).exists() && !QFileInfo(target).isDir()) throw DataBuildError(QStringLiteral("%1: not a folder").arg(target));
   if (QFileInfo(target).isDir() && !options.force && !IsDataFolderOrEmpty(target))
     throw DataBuildError(QStringLiteral("%1: the folder holds other files and is not a data folder; choose another folder, or give --force to write into it").arg(target));
-  // The target is created first so that its lock keeps every other writer out, this build's
-  // leftovers of killed builds included.
+  // The target is created first: its lock keeps other writers out while this build removes what
+  // killed builds left and moves its files in.
   if (!QDir().mkpath(target)) throw DataBuildError(QStringLiteral("%1: cannot create the folder").arg(target));
   const auto lock = LockForWriting(target);
   RemoveStaleBuildFolders(target);

@@ -132,9 +132,13 @@ TEST(DataFolderLock, ASecondWriterIsRefusedWithAClearMessageAndALockOfAnEndedPro
 
 TEST(CsvImport, TwoImportsAtOnceKeepEveryRecord) {
   if (!QFileInfo::exists(qEnvironmentVariable("TNB_BIN_DIR") + QStringLiteral("/tnb"))) GTEST_SKIP() << "tnb is not built";
+  // A long national list makes each import read and rewrite it for a while, so that the two overlap.
+  QByteArray national;
+  for (int i = 0; i < 100000; ++i)
+    national += QStringLiteral("既存%1,,,%2,%3,%4,9\r\n").arg(i).arg(100 + i % 3000).arg(34.0 + (i % 997) * 0.001, 0, 'f', 6).arg(137.0 + (i % 991) * 0.001, 0, 'f', 6).toUtf8();
   for (int round = 0; round < 3; ++round) {
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath("data"));
+    test::WriteAll(dir.filePath("data/03/1308.033"), national);
     test::WriteAll(dir.filePath("a.csv"), SummitCsv(QStringLiteral("甲"), 400));
     test::WriteAll(dir.filePath("b.csv"), SummitCsv(QStringLiteral("乙"), 400));
     QProcess a, b;
@@ -144,8 +148,7 @@ TEST(CsvImport, TwoImportsAtOnceKeepEveryRecord) {
     ASSERT_TRUE(a.waitForFinished(60000) && b.waitForFinished(60000));
     EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
     EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
-    const QByteArray national = test::ReadAll(dir.filePath("data/03/1308.033"));
-    EXPECT_EQ(national.count("\r\n"), 800) << "round " << round;
+    EXPECT_EQ(test::ReadAll(dir.filePath("data/03/1308.033")).count("\r\n"), 100800) << "round " << round;
   }
 }
 

@@ -1,6 +1,8 @@
 // The builder and the importers killed at random moments: afterwards every file of the data
 // folder is whole (its contents before the run or after a complete run, never torn or missing),
 // and the next run completes and removes what the killed one left.
+#include <sys/stat.h>
+
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -73,6 +75,36 @@ bool RunAndKill(const QStringList& args, int delayMs) {
   return true;
 }
 
+// Starts tnb and kills it as soon as the folder watched changes (a file is moved into it);
+// true when it was killed.
+bool RunAndKillOnChange(const QStringList& args, const QString& watched) {
+  auto stamp = [&] {
+    struct stat st {};
+    ::stat(QFile::encodeName(watched).constData(), &st);
+    return std::pair{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  };
+  const auto before = stamp();
+  QProcess p;
+  p.start(Tnb(), args);
+  if (!p.waitForStarted(10000)) return false;
+  while (stamp() == before)
+    if (p.waitForFinished(1)) return false;
+  p.kill();
+  p.waitForFinished(10000);
+  return true;
+}
+
+// Asserts that every file of the folder is as before or as after a complete run, and none is missing.
+void ExpectWhole(const QString& folder, const Files& before, const Files& after, const std::string& when) {
+  const Files now = Snapshot(folder);
+  for (const auto& [rel, bytes] : now) {
+    const auto b = before.find(rel), a = after.find(rel);
+    const bool whole = (b != before.end() && b->second == bytes) || (a != after.end() && a->second == bytes);
+    ASSERT_TRUE(whole) << rel.toStdString() << " is torn after a kill " << when;
+  }
+  for (const auto& [rel, bytes] : before) ASSERT_TRUE(now.count(rel)) << rel.toStdString() << " is missing after a kill " << when;
+}
+
 // Kills the writer `trials` times at random moments within its whole run time (every other one
 // in its last fifth, where the files are moved into place); after each kill every file must be
 // as before or as after a complete run.
@@ -84,14 +116,8 @@ void KillRepeatedly(const QString& folder, const QStringList& args, const Files&
     const quint32 span = static_cast<quint32>(wholeMs + 1);
     const int delay = static_cast<int>(trial % 2 ? span * 4 / 5 + random.bounded(span / 5 + 1) : random.bounded(span));
     if (RunAndKill(args, delay)) ++killed;
-    const Files now = Snapshot(folder);
-    for (const auto& [rel, bytes] : now) {
-      const auto b = before.find(rel), a = after.find(rel);
-      const bool whole = (b != before.end() && b->second == bytes) || (a != after.end() && a->second == bytes);
-      ASSERT_TRUE(whole) << rel.toStdString() << " is torn after a kill at " << delay << " ms (seed " << seed << ")";
-    }
-    for (const auto& [rel, bytes] : before)
-      ASSERT_TRUE(now.count(rel)) << rel.toStdString() << " is missing after a kill at " << delay << " ms (seed " << seed << ")";
+    ExpectWhole(folder, before, after, "at " + std::to_string(delay) + " ms (seed " + std::to_string(seed) + ")");
+    if (::testing::Test::HasFatalFailure()) return;
   }
   std::printf("%s: %d of %d runs killed (seed %u, a whole run %lld ms)\n", qPrintable(args.mid(0, 2).join(' ')), killed, trials, seed,
               static_cast<long long>(wholeMs));
@@ -147,10 +173,15 @@ TEST_F(Killed, RebuildOfTheDemoFolderNeverLosesAFile) {
   const qint64 whole = RunWhole(args);
   const Files built = Snapshot(folder);
   ASSERT_GT(built.size(), 700u);
-  // A rebuild writes the same bytes: after any kill the folder must be exactly as it was.
+  // A rebuild writes the same bytes: after any kill the folder must be exactly as it was. Kills
+  // the moment the new tiles start moving in, then at random moments.
+  for (int trial = 0; trial < 3; ++trial) {
+    EXPECT_TRUE(RunAndKillOnChange(args, folder + QStringLiteral("/01")));
+    ExpectWhole(folder, built, built, "while the tiles move in");
+  }
   KillRepeatedly(folder, args, built, built, whole, 5);
-  QDir parent(dir.path());
-  EXPECT_EQ(parent.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"TNB_DATA"}) << "a killed build's folder stays beside";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString(), "TNB_DATA")
+      << "a killed build's folder stays beside";
 }
 
 TEST_F(Killed, ImportsLeaveEachFileWhole) {
