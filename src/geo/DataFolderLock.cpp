@@ -9,8 +9,6 @@ namespace tnb {
 DataFolderLock::DataFolderLock() = default;
 DataFolderLock::~DataFolderLock() = default;
 
-bool DataFolderLock::held() const { return file_ && file_->isLocked(); }
-
 bool DataFolderLock::acquire(const QString& dataFolder, int waitMs, QString* error) {
   const QString folder = QDir(dataFolder).absolutePath();
   auto fail = [&](const QString& why) {

@@ -23,7 +23,6 @@ class DataFolderLock {
   // Waits up to waitMs for the folder. Returns false with a one-line reason when another
   // writer keeps it for longer or the folder cannot be written.
   bool acquire(const QString& dataFolder, int waitMs, QString* error);
-  bool held() const;
 
  private:
   std::unique_ptr<QLockFile> file_;
