@@ -1,5 +1,6 @@
 #include "geo/DataFolderLock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -21,15 +22,21 @@ bool DataFolderLock::acquire(const QString& dataFolder, int waitMs, QString* err
   // A writer may work for minutes: only a lock whose process has ended is stale.
   file_->setStaleLockTime(0);
   if (file_->tryLock(waitMs)) return true;
+  // A writer killed between creating its lock and writing its process id into it leaves a lock
+  // that names no process; one older than a few seconds belongs to no live writer.
+  qint64 pid = 0;
+  QString host, app;
+  const QFileInfo lockInfo(file_->fileName());
+  if (file_->error() == QLockFile::LockFailedError && !file_->getLockInfo(&pid, &host, &app) &&
+      lockInfo.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnnamedLockStaleMs) {
+    file_->removeStaleLockFile();
+    if (file_->tryLock(0)) return true;
+  }
   switch (file_->error()) {
-    case QLockFile::LockFailedError: {
-      qint64 pid = 0;
-      QString host, app;
+    case QLockFile::LockFailedError:
       file_->getLockInfo(&pid, &host, &app);
-      return fail(QStringLiteral("%1: another program (process %2) is writing this data folder; try again when it has finished")
-                      .arg(folder)
-                      .arg(pid));
-    }
+      return fail(QStringLiteral("%1: another program%2 is writing this data folder; try again when it has finished")
+                      .arg(folder, pid ? QStringLiteral(" (process %1)").arg(pid) : QString()));
     case QLockFile::PermissionError:
       return fail(QStringLiteral("%1: the data folder is read-only").arg(folder));
     default:

@@ -2,7 +2,8 @@
 // The right to change a data folder. Every writer of the folder (the data builder, the importers,
 // the program when it writes into the folder) holds it while it writes, so that two writers never
 // interleave and lose each other's records. The lock is the file ".tnb-lock" inside the folder;
-// a lock left by a process that has ended is taken over.
+// a lock left by a process that has ended, or one that names no process and is older than
+// kUnnamedLockStaleMs (its writer was killed while creating it), is taken over.
 #include <QString>
 #include <memory>
 
@@ -12,8 +13,9 @@ namespace tnb {
 
 class DataFolderLock {
  public:
-  static constexpr int kDefaultWaitMs = 5000;
+  static constexpr int kDefaultWaitMs = 10000;
   static constexpr const char* kFileName = ".tnb-lock";
+  static constexpr qint64 kUnnamedLockStaleMs = 3000;
 
   DataFolderLock();
   ~DataFolderLock();

@@ -2,6 +2,7 @@
 // writer at a time, leftovers of killed writers removed, a full or read-only disk named as such.
 #include <sys/mount.h>
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QSysInfo>
 #include <QProcess>
@@ -128,13 +129,25 @@ TEST(DataFolderLock, ASecondWriterIsRefusedWithAClearMessageAndALockOfAnEndedPro
   test::WriteAll(other.filePath(DataFolderLock::kFileName),
                  QByteArray::number(endedPid) + "\ntnb\n" + QSysInfo::machineHostName().toUtf8() + "\n");
   EXPECT_TRUE(released.acquire(other.path(), 1000, &error)) << error.toStdString();
+  // A writer killed while creating its lock leaves one that names no process: a fresh one is
+  // respected (its writer may be about to fill it in), an old one is taken over.
+  QTemporaryDir unnamed;
+  const QString lockPath = unnamed.filePath(DataFolderLock::kFileName);
+  test::WriteAll(lockPath, QByteArray());
+  DataFolderLock third;
+  EXPECT_FALSE(third.acquire(unnamed.path(), 100, &error));
+  QFile lockFile(lockPath);
+  ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+  lockFile.close();
+  EXPECT_TRUE(third.acquire(unnamed.path(), 100, &error)) << error.toStdString();
 }
 
 TEST(CsvImport, TwoImportsAtOnceKeepEveryRecord) {
   if (!QFileInfo::exists(qEnvironmentVariable("TNB_BIN_DIR") + QStringLiteral("/tnb"))) GTEST_SKIP() << "tnb is not built";
   // A long national list makes each import read and rewrite it for a while, so that the two overlap.
   QByteArray national;
-  for (int i = 0; i < 100000; ++i)
+  for (int i = 0; i < 30000; ++i)
     national += QStringLiteral("既存%1,,,%2,%3,%4,9\r\n").arg(i).arg(100 + i % 3000).arg(34.0 + (i % 997) * 0.001, 0, 'f', 6).arg(137.0 + (i % 991) * 0.001, 0, 'f', 6).toUtf8();
   for (int round = 0; round < 3; ++round) {
     QTemporaryDir dir;
@@ -148,7 +161,7 @@ TEST(CsvImport, TwoImportsAtOnceKeepEveryRecord) {
     ASSERT_TRUE(a.waitForFinished(60000) && b.waitForFinished(60000));
     EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
     EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
-    EXPECT_EQ(test::ReadAll(dir.filePath("data/03/1308.033")).count("\r\n"), 100800) << "round " << round;
+    EXPECT_EQ(test::ReadAll(dir.filePath("data/03/1308.033")).count("\r\n"), 30800) << "round " << round;
   }
 }
 

@@ -45,12 +45,9 @@ int TemporariesUnder(const QString& folder) {
   return n;
 }
 
+// Copies the folder's files (as Snapshot sees them).
 void CopyFolder(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    test::WriteAll(to + QLatin1Char('/') + QDir(from).relativeFilePath(path), test::ReadAll(path));
-  }
+  for (const auto& [rel, bytes] : Snapshot(from)) test::WriteAll(to + QLatin1Char('/') + rel, bytes);
 }
 
 QString Tnb() { return qEnvironmentVariable("TNB_BIN_DIR") + QStringLiteral("/tnb"); }
