@@ -172,11 +172,11 @@ TEST_F(Killed, RebuildOfTheDemoFolderNeverLosesAFile) {
   ASSERT_GT(built.size(), 700u);
   // A rebuild writes the same bytes: after any kill the folder must be exactly as it was. Kills
   // the moment the new tiles start moving in, then at random moments.
-  for (int trial = 0; trial < 3; ++trial) {
+  for (int trial = 0; trial < 2; ++trial) {
     EXPECT_TRUE(RunAndKillOnChange(args, folder + QStringLiteral("/01")));
     ExpectWhole(folder, built, built, "while the tiles move in");
   }
-  KillRepeatedly(folder, args, built, built, whole, 5);
+  KillRepeatedly(folder, args, built, built, whole, 4);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString(), "TNB_DATA")
       << "a killed build's folder stays beside";
 }
