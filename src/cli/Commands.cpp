@@ -18,8 +18,8 @@ int RunVisible(const QStringList& args);
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      {"data build", "writes a complete data folder (demo terrain and names with --demo)",
-       "--out DIR [--demo] [--leaflet DIR]", CmdDataBuild},
+      {"data build", "writes a complete data folder (demo terrain and names with --demo; --force over a folder that is not a data folder)",
+       "--out DIR [--demo] [--leaflet DIR] [--force]", CmdDataBuild},
       {"data import-dem", "elevation tiles from rasters GDAL reads (SRTM .hgt, GeoTIFF …)",
        "--out DIR [--bbox S,W,N,E] [--land-mask RASTER] [--land-cover RASTER] RASTER…", CmdDataImportDem},
       {"data import-gsi-tiles", "elevation tiles from GSI elevation tiles (text or PNG)",
