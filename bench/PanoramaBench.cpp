@@ -1,6 +1,7 @@
 // Prints the wall time, the split by phase and the peak memory of full panoramas drawn from
 // the middle of a data folder: terrain 100 km, summits 200 km, 25 px/°, photo style, with all
-// threads and with one thread, then the total for terrain ranges 50, 100, 150 and 200 km.
+// threads and with one thread, for the visibility alone, then the total for terrain ranges 50,
+// 100, 150 and 200 km.
 #include <QGuiApplication>
 #include <sys/resource.h>
 
@@ -61,8 +62,17 @@ int main(int argc, char** argv) {
   }
   std::printf("best of 3, all threads: %.3f s\n", best);
   rq.threads = 1;
-  Print("100 km, 1 thread", engine.DrawPanorama(rq));
+  double bestOne = 1e9;
+  for (int i = 0; i < 2; ++i) {
+    const tnb::PanoramaResult r = engine.DrawPanorama(rq);
+    bestOne = std::min(bestOne, r.timings.total);
+    Print("100 km, 1 thread", r);
+  }
+  std::printf("best of 2, 1 thread: %.3f s; all threads are %.2fx as fast\n", bestOne, bestOne / best);
   rq.threads = 0;
+  rq.visibilityOnly = true;
+  Print("100 km, visibility only", engine.DrawPanorama(rq));
+  rq.visibilityOnly = false;
   for (float range : {50.f, 100.f, 150.f, 200.f}) {
     rq.terrainRange = range;
     const tnb::PanoramaResult r = engine.DrawPanorama(rq);

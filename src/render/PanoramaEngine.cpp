@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -26,6 +29,18 @@ const QColor kCreditBg(71, 107, 125);
 
 uint64_t CodeNumber(const QString& code) { return code.toULongLong(); }
 
+// A picture of tens of megabytes, backed by huge pages where the kernel offers them on request:
+// its first drawing then takes a few dozen page faults instead of thousands.
+QImage LargePicture(int width, int height) {
+  QImage img(width, height, QImage::Format_RGB32);
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<uintptr_t>(img.bits());
+  const uintptr_t begin = (first + page - 1) / page * page;
+  const uintptr_t end = (first + static_cast<uintptr_t>(img.sizeInBytes())) / page * page;
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only a hint
+  return img;
+}
+
 }  // namespace
 
 // One tile of a quarter made ready for filling: loaded, projected, anchored, shaded. Any thread
@@ -39,16 +54,17 @@ struct PanoramaEngine::PreparedTile {
 };
 
 // The drawing of one quarter. Tiles are claimed for preparing in order (claimNext); at most
-// kLookahead tiles may be prepared ahead of the filling, each in ring slot k % kLookahead.
+// lookahead tiles may be prepared ahead of the filling, tile d in ring slot d % lookahead.
 struct PanoramaEngine::QuarterWork {
-  static constexpr int kLookahead = 3;
+  static constexpr int kLookahead = 3;  // with helping threads; 1 when one thread draws alone
   int q = 1;
+  int lookahead = 1;
   std::vector<TileListEntry> list;  // the whole list, farthest first (progress counts over it)
   std::vector<int> drawn;           // indices into list of the tiles in this quarter
   int64_t cost = 0;                 // an estimate of the work, for the order of the quarters
   std::atomic<int> claimNext{0};    // next index into drawn to prepare
   std::atomic<int> filled{0};       // tiles of drawn already filled
-  std::array<std::unique_ptr<PreparedTile>, kLookahead> ring;
+  std::vector<std::unique_ptr<PreparedTile>> ring;  // grown on first use, kept for later drawings
   PanoramaTimings timings;
   int loaded = 0;
   int missing = 0;
@@ -63,10 +79,7 @@ PanoramaEngine::PanoramaEngine(const AppPaths& paths)
     : paths_(paths),
       store_(paths.tileFolder, paths.workFolder, ServiceSettings::Defaults()),
       places_(paths.summitFolder, paths.placeFolder) {
-  for (auto& w : work_) {
-    w = std::make_unique<QuarterWork>();
-    for (auto& slot : w->ring) slot = std::make_unique<PreparedTile>();
-  }
+  for (auto& w : work_) w = std::make_unique<QuarterWork>();
 }
 
 PanoramaEngine::~PanoramaEngine() = default;
@@ -203,9 +216,11 @@ void PanoramaEngine::DrawScale(QImage& strip, bool magnetic, float magDecl, int 
   }
 }
 
-void PanoramaEngine::PlanQuarter(int q, QuarterWork& w) {
+void PanoramaEngine::PlanQuarter(int q, int threads, QuarterWork& w) {
   const PanoramaRequest& rq = request_;
   w.q = q;
+  w.lookahead = threads > 1 ? QuarterWork::kLookahead : 1;
+  while (static_cast<int>(w.ring.size()) < w.lookahead) w.ring.push_back(std::make_unique<PreparedTile>());
   w.list = BuildTileList(rq.observer, q, rq.terrainRange, rq.peakRange);
   w.drawn.clear();
   w.cost = 0;
@@ -228,7 +243,7 @@ void PanoramaEngine::PlanQuarter(int q, QuarterWork& w) {
 bool PanoramaEngine::ClaimTile(QuarterWork& w, int& d) {
   d = w.claimNext.load();
   for (;;) {
-    if (d >= static_cast<int>(w.drawn.size()) || d >= w.filled.load() + QuarterWork::kLookahead) return false;
+    if (d >= static_cast<int>(w.drawn.size()) || d >= w.filled.load() + w.lookahead) return false;
     if (w.claimNext.compare_exchange_weak(d, d + 1)) return true;
   }
 }
@@ -236,7 +251,7 @@ bool PanoramaEngine::ClaimTile(QuarterWork& w, int& d) {
 void PanoramaEngine::PrepareTile(QuarterWork& w, int d) {
   const PanoramaRequest& rq = request_;
   const TileListEntry& entry = w.list[w.drawn[d]];
-  PreparedTile& p = *w.ring[d % QuarterWork::kLookahead];
+  PreparedTile& p = *w.ring[d % w.lookahead];
   TileGrid& g = p.grid;
   auto t0 = Clock::now();
   double load = 0;
@@ -317,7 +332,7 @@ void PanoramaEngine::FillQuarter(QuarterWork& w, uchar* stripBits) {
     w.timings.filling += Since(t0);
 
     // This tile, prepared here unless another thread has claimed it.
-    PreparedTile& p = *w.ring[d % QuarterWork::kLookahead];
+    PreparedTile& p = *w.ring[d % w.lookahead];
     int mine = d;
     if (w.claimNext.compare_exchange_strong(mine, d + 1)) PrepareTile(w, d);
     p.ready.wait(0, std::memory_order_acquire);
@@ -330,6 +345,7 @@ void PanoramaEngine::FillQuarter(QuarterWork& w, uchar* stripBits) {
     t0 = Clock::now();
     tileRng = p.rng;
     rast.DrawTile(p.grid, p.pt.distance, p.pt.azimuth);
+    ClearUpperVectorRegisters();  // the symbols are drawn with a painter
     w.timings.filling += Since(t0);
     p.ready = 0;
     w.filled = d + 1;
@@ -382,7 +398,7 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   auto t0 = Clock::now();
   // Allocated on first use (the background covers every pixel), so that an engine that only
   // tests visibility never touches a labelled copy.
-  if (strip_.isNull()) strip_ = QImage(kStripWidth, kStripHeight, QImage::Format_RGB32);
+  if (strip_.isNull()) strip_ = LargePicture(kStripWidth, kStripHeight);
   geo_ = ComputePanoramaGeometry(request.observer.eyeElev, cloudAlt_, request.angle);
   result.geometry = geo_;
   if (!skyLoaded_) {
@@ -416,14 +432,14 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   // The four quarters, in parallel, each drawn into its own columns of the strip: the costliest
   // quarters start first, and a thread without a quarter of its own prepares tiles ahead of the
   // threads that fill.
+  int threads = request.threads > 0 ? request.threads : static_cast<int>(std::thread::hardware_concurrency());
+  threads = std::clamp(threads, 1, 4);
   std::array<QuarterWork*, 4> order;
   for (int q = 1; q <= 4; ++q) {
-    PlanQuarter(q, *work_[q - 1]);
+    PlanQuarter(q, threads, *work_[q - 1]);
     order[q - 1] = work_[q - 1].get();
   }
   std::stable_sort(order.begin(), order.end(), [](const QuarterWork* a, const QuarterWork* b) { return a->cost > b->cost; });
-  int threads = request.threads > 0 ? request.threads : static_cast<int>(std::thread::hardware_concurrency());
-  threads = std::clamp(threads, 1, 4);
   uchar* const stripBits = strip_.bits();  // taken once: QImage::bits() is not for concurrent callers
   std::atomic<int> next{0};
   auto worker = [&]() {
@@ -475,7 +491,7 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
 
 void PanoramaEngine::RedrawLabels(const LabelModes& modes) {
   request_.labels = modes;
-  if (labelled_.isNull()) labelled_ = QImage(kLabelledWidth, kStripHeight, QImage::Format_RGB32);
+  if (labelled_.isNull()) labelled_ = LargePicture(kLabelledWidth, kStripHeight);
   for (int y = 0; y < kStripHeight; ++y)
     std::memcpy(labelled_.scanLine(y), strip_.constScanLine(y), kLabelledWidth * 4);
   DrawPlaceLabels(labelled_, candidates_, modes.placeMode, request_.drawStyle);

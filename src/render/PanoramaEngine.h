@@ -104,7 +104,7 @@ class PanoramaEngine {
  private:
   struct PreparedTile;
   struct QuarterWork;
-  void PlanQuarter(int q, QuarterWork& w);
+  void PlanQuarter(int q, int threads, QuarterWork& w);
   static bool ClaimTile(QuarterWork& w, int& d);
   void PrepareTile(QuarterWork& w, int d);
   void FillQuarter(QuarterWork& w, uchar* stripBits);
