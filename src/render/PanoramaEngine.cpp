@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "geo/GeoPos.h"
@@ -24,6 +25,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 const QColor kCreditBg(71, 107, 125);
 
@@ -442,15 +449,18 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   std::stable_sort(order.begin(), order.end(), [](const QuarterWork* a, const QuarterWork* b) { return a->cost > b->cost; });
   uchar* const stripBits = strip_.bits();  // taken once: QImage::bits() is not for concurrent callers
   std::atomic<int> next{0};
-  auto worker = [&]() {
+  result.timings.workerCpu.assign(threads, 0.0);
+  auto worker = [&](int index) {
+    const double cpu0 = ThreadCpuSeconds();
     ClearUpperVectorRegisters();
     for (int i = next++; i < 4; i = next++) FillQuarter(*order[i], stripBits);
     while (!stop_ && HelpPrepare(order)) {
     }
+    result.timings.workerCpu[index] = ThreadCpuSeconds() - cpu0;
   };
   std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
-  worker();
+  for (int i = 1; i < threads; ++i) pool.emplace_back(worker, i);
+  worker(0);
   for (auto& t : pool) t.join();
   for (const auto& w : work_) {
     result.timings.loading += w->timings.loading;

@@ -46,6 +46,7 @@ struct PanoramaTimings {
   double filling = 0;     // cells, triangles, symbols
   double labels = 0;      // visibility, credit, compass band, labelled copy, labels
   double total = 0;       // wall time of the whole drawing
+  std::vector<double> workerCpu;  // CPU seconds of each thread in the terrain phases (the caller's first)
 };
 
 struct PanoramaResult {
