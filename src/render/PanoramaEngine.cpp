@@ -434,7 +434,6 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   CollectPlaces(places_, src, request.observer, geo_, candidates_);
   const QString code = MeshCodeOf(request.observer.lon, request.observer.lat).second;
   result.magDecl = LookupDeclination(paths_.declinationTable, code);
-  result.timings.background = Since(t0);
 
   // The four quarters, in parallel, each drawn into its own columns of the strip: the costliest
   // quarters start first, and a thread without a quarter of its own prepares tiles ahead of the
@@ -447,6 +446,7 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
     order[q - 1] = work_[q - 1].get();
   }
   std::stable_sort(order.begin(), order.end(), [](const QuarterWork* a, const QuarterWork* b) { return a->cost > b->cost; });
+  result.timings.background = Since(t0);  // with the tile lists
   uchar* const stripBits = strip_.bits();  // taken once: QImage::bits() is not for concurrent callers
   std::atomic<int> next{0};
   result.timings.workerCpu.assign(threads, 0.0);

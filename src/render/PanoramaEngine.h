@@ -39,7 +39,7 @@ struct PanoramaRequest {
 
 // Seconds spent per phase; the terrain phases are summed over the worker threads.
 struct PanoramaTimings {
-  double background = 0;  // geometry, sky, distant summits, places
+  double background = 0;  // geometry, sky, distant summits, places, tile lists
   double loading = 0;     // tile files → grids
   double projection = 0;  // sight lines of the posts, slopes, anchoring
   double shading = 0;     // diagonals and post colours
