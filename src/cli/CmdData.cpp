@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "cli/CliArgs.h"
+#include "cli/Commands.h"
 #include "databuild/AtomicWrite.h"
 #include "databuild/CsvImporter.h"
 #include "databuild/DemImporter.h"
@@ -116,6 +118,20 @@ int CmdDataImportPlaces(const QStringList& args) {
 }
 int CmdDataImportMunicipalities(const QStringList& args) {
   return ImportList(args, databuild::CsvList::Municipalities, "data import-municipalities");
+}
+
+std::vector<Command> DataCommands() {
+  const std::map<QString, std::function<int(const QStringList&)>> runs = {
+      {"data build", CmdDataBuild},
+      {"data import-dem", CmdDataImportDem},
+      {"data import-gsi-tiles", CmdDataImportGsiTiles},
+      {"data import-summits", CmdDataImportSummits},
+      {"data import-places", CmdDataImportPlaces},
+      {"data import-municipalities", CmdDataImportMunicipalities},
+  };
+  std::vector<Command> commands = DataCommandEntries();
+  for (Command& c : commands) c.run = runs.at(QString::fromLatin1(c.name));
+  return commands;
 }
 
 }  // namespace tnb::cli

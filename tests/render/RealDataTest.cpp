@@ -152,3 +152,28 @@ TEST_F(RealData, TerrainIsWatertight) {
 
 }  // namespace
 }  // namespace tnb
+
+namespace tnb {
+namespace {
+
+// Hundreds of real tiles: the threads prepare tiles for each other's quarters, and the picture
+// stays the same byte for byte.
+TEST_F(RealData, KitadakeSamePictureWhateverTheThreads) {
+  const AppPaths paths = AppPaths::ForDataFolder(dir->path() + "/");
+  const GeoPos tokyo = ShiftToDataDatum(35.674444, 138.238889);
+  PanoramaRequest rq;
+  rq.observer = {static_cast<float>(tokyo.lat), static_cast<float>(tokyo.lon), 3193 + 10};
+  rq.seed = 11;
+  PanoramaEngine one(paths), several(paths);
+  rq.threads = 1;
+  ASSERT_TRUE(one.DrawPanorama(rq).completed);
+  for (int threads : {2, 4}) {
+    rq.threads = threads;
+    ASSERT_TRUE(several.DrawPanorama(rq).completed);
+    EXPECT_TRUE(one.Strip() == several.Strip()) << threads << " threads";
+    EXPECT_TRUE(one.Labelled() == several.Labelled()) << threads << " threads";
+  }
+}
+
+}  // namespace
+}  // namespace tnb
