@@ -36,10 +36,19 @@ QString KeyOfLine(const QString& line, int latField, int lonField) {
   return Key(f.at(1), f.at(latField).toDouble(), f.at(lonField).toDouble());
 }
 
-// Existing lines of a file without the records being replaced; counts what was dropped.
+// Existing lines of a name file without the records being replaced; counts what was dropped.
+// A file that cannot be read whole, or has a line that is neither UTF-8 nor CP932, is not
+// rewritten: its text would come back as garbage.
 QStringList KeepOthers(const QString& path, const QSet<QString>& replacing, int latField, int lonField, int* dropped) {
+  if (!QFileInfo::exists(path)) return {};
+  const TextLines text = ReadTextFile(path);
+  if (!text.readable) throw DataBuildError(QStringLiteral("%1: cannot read; nothing was imported").arg(path));
+  if (text.undecodableLine > 0)
+    throw DataBuildError(QStringLiteral("%1:%2: neither UTF-8 nor CP932 text; nothing was imported")
+                             .arg(path)
+                             .arg(text.undecodableLine));
   QStringList kept;
-  for (const QString& line : ReadTextLines(path)) {
+  for (const QString& line : text.lines) {
     if (line.trimmed().isEmpty()) continue;
     if (replacing.contains(KeyOfLine(line, latField, lonField))) {
       if (dropped) ++*dropped;
@@ -72,14 +81,19 @@ QString CleanText(const QString& text, const QString& what, const QString& file,
   const QString t = text.trimmed();
   if (required && t.isEmpty()) Fail(file, line, QStringLiteral("%1 is empty").arg(what));
   if (t.contains(QLatin1Char(','))) Fail(file, line, QStringLiteral("%1 contains a comma: \"%2\"").arg(what, t));
+  if (HasControlCharacter(t)) Fail(file, line, QStringLiteral("%1 contains a control character (a tab, NUL or the like)").arg(what));
   return t;
 }
 
 QVector<Row> ReadRows(CsvList list, const QString& path) {
-  bool ok = false;
   if (!QFileInfo(path).isFile()) throw DataBuildError(QStringLiteral("%1: no such file").arg(path));
-  const QStringList lines = ReadTextLines(path, &ok);
-  if (!ok) throw DataBuildError(QStringLiteral("%1: cannot read").arg(path));
+  const TextLines text = ReadTextFile(path);
+  if (!text.readable) throw DataBuildError(QStringLiteral("%1: cannot read").arg(path));
+  if (text.undecodableLine > 0 && (text.mixedLine == 0 || text.undecodableLine < text.mixedLine))
+    Fail(path, text.undecodableLine, QStringLiteral("neither UTF-8 nor CP932 text"));
+  if (text.mixedLine > 0)
+    Fail(path, text.mixedLine, QStringLiteral("the encoding differs from the lines above (UTF-8 and CP932 mixed); save the file in one encoding"));
+  const QStringList& lines = text.lines;
   if (lines.isEmpty() || lines[0].trimmed() != CsvHeader(list))
     Fail(path, 1, QStringLiteral("the first line must be \"%1\"").arg(CsvHeader(list)));
   const int fields = static_cast<int>(CsvHeader(list).count(QLatin1Char(','))) + 1;
@@ -226,6 +240,8 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
   const QString summitFolder = root + QStringLiteral("/03/");
   QSet<QString> keys;
   for (const Row& r : rows) keys.insert(Key(r.name, r.lat, r.lon));
+  // Every file is read and checked before the first one is written.
+  QVector<QPair<QString, QStringList>> writes;
 
   if (list == CsvList::Summits) {
     QVector<PeakRecord> peaks;
@@ -233,14 +249,14 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
     const auto byMesh = GroupByMesh(peaks, PeakLine);
     for (auto it = byMesh.begin(); it != byMesh.end(); ++it) {
       const QString path = summitFolder + it.key() + QStringLiteral(".033");
-      WriteLinesAtomically(path, KeepOthers(path, keys, 5, 6, &report.replaced) + it.value());
+      writes.append({path, KeepOthers(path, keys, 5, 6, &report.replaced) + it.value()});
     }
     QStringList national;
     for (const auto& p : peaks) national << PeakLine(p);
     const QString nationalPath = summitFolder + QStringLiteral("1308.033");
     int droppedNational = 0;
     const QStringList nationalAll = KeepOthers(nationalPath, keys, 5, 6, &droppedNational) + national;
-    WriteLinesAtomically(nationalPath, nationalAll);
+    writes.append({nationalPath, nationalAll});
     // The famous-summit list holds WGS84 positions.
     QSet<QString> wgsKeys;
     QStringList famous;
@@ -250,7 +266,7 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
     }
     const QString famousPath = summitFolder + QStringLiteral("1230.03");
     const QStringList famousAll = KeepOthers(famousPath, wgsKeys, 3, 4, nullptr) + famous;
-    WriteLinesAtomically(famousPath, famousAll);
+    writes.append({famousPath, famousAll});
     report.lines << QStringLiteral("summits: %1 records from %2 (%3 replaced) in %4 summit files in 03/")
                         .arg(report.records)
                         .arg(csvPath)
@@ -267,7 +283,7 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
     const auto byMesh = GroupByMesh(places, PlaceLine);
     for (auto it = byMesh.begin(); it != byMesh.end(); ++it) {
       const QString path = root + QStringLiteral("/50/") + it.key() + QStringLiteral(".50");
-      WriteLinesAtomically(path, KeepOthers(path, keys, 4, 5, &report.replaced) + it.value());
+      writes.append({path, KeepOthers(path, keys, 4, 5, &report.replaced) + it.value()});
     }
     report.lines << QStringLiteral("places: %1 records from %2 (%3 replaced) in %4 place-name files in 50/")
                         .arg(report.records)
@@ -279,13 +295,14 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
     for (const Row& r : rows) added << MunicipalityLine(r.name, r.reading, r.prefecture, r.elevationText, r.lat, r.lon);
     const QString path = summitFolder + QStringLiteral("11.03");
     const QStringList all = KeepOthers(path, keys, 5, 6, &report.replaced) + added;
-    WriteLinesAtomically(path, all);
+    writes.append({path, all});
     report.lines << QStringLiteral("municipalities: %1 records from %2 (%3 replaced); 03/11.03 holds %4")
                         .arg(report.records)
                         .arg(csvPath)
                         .arg(report.replaced)
                         .arg(all.size());
   }
+  for (const auto& [path, lines] : writes) WriteLinesAtomically(path, lines);
   return report;
 }
 
