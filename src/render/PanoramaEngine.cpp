@@ -77,7 +77,7 @@ float PanoramaEngine::LookupDeclination(const QString& tablePath, const QString&
     const SplitFields f = FieldSplitter(line);
     if (f.count() >= 4 && f.at(4) == secondLevelCode) found = f.at(3);  // the last match wins
   }
-  if (found.isEmpty()) return 7.5f;
+  if (found.isEmpty()) return kDefaultDeclination;
   // "7°20′": degrees, the degree sign, minutes, the minute sign.
   const int deg = found.indexOf(QChar(0x00B0));
   bool okDeg = false, okMin = true;
@@ -93,8 +93,12 @@ float PanoramaEngine::LookupDeclination(const QString& tablePath, const QString&
     rest = rest.trimmed();
     if (!rest.isEmpty()) minutes = rest.toDouble(&okMin);
   }
-  if (!okDeg || !okMin) return 7.5f;
-  return static_cast<float>(degrees + (degrees < 0 ? -minutes : minutes) / 60.0);
+  const double declination = degrees + (degrees < 0 ? -minutes : minutes) / 60.0;
+  // Japan's declination lies within a few degrees; anything else (a damaged table, "inf",
+  // "1e20") is no value and must not reach the compass arithmetic.
+  if (!okDeg || !okMin || !std::isfinite(declination) || std::fabs(declination) > kMaxDeclination)
+    return kDefaultDeclination;
+  return static_cast<float>(declination);
 }
 
 PanoramaEngine::SkyQuarter PanoramaEngine::PrepareSky(const QImage& sky, int seaRow, int pxPerDeg) {

@@ -22,6 +22,10 @@
 
 namespace tnb {
 
+// The magnetic declination (degrees west) used where the table has no sound value.
+inline constexpr float kDefaultDeclination = 7.5f;
+inline constexpr double kMaxDeclination = 30.0;
+
 struct PanoramaRequest {
   PanoramaObserver observer;          // Tokyo datum; eye elevation = ground + 10 m
   float cloudAlt = -10000;            // sea of clouds altitude, −10000 when off
@@ -52,7 +56,7 @@ struct PanoramaResult {
   QString cloudMessage;       // set when the clouds were above the eye (drawn without them)
   float cloudAlt = -10000;    // the altitude used
   PanoramaGeometry geometry;
-  float magDecl = 7.5f;
+  float magDecl = kDefaultDeclination;
   int tilesLoaded = 0;        // per quarter, so a tile drawn in two quarters counts twice
   int tilesMissing = 0;
   int64_t triangles = 0;
@@ -82,7 +86,8 @@ class PanoramaEngine {
   // Window of the labelled copy w pixels wide centred on an azimuth, wrapping at 0/360.
   QImage WindowAt(float azimuth, int width) const;
 
-  // The declination (degrees west) of a second-level mesh from the table; 7.5 when missing.
+  // The declination (degrees west) of a second-level mesh from the table; the default when
+  // missing, unreadable, not finite or beyond ±kMaxDeclination.
   static float LookupDeclination(const QString& tablePath, const QString& secondLevelCode);
   // The compass band along the bottom of the strip.
   static void DrawScale(QImage& strip, bool magnetic, float magDecl, int pxPerDeg = 25);
