@@ -1,7 +1,6 @@
 #include "render/PanoramaEngine.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <chrono>
 #include <cstring>
@@ -22,6 +21,9 @@ using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 const QColor kCreditBg(71, 107, 125);
+
+// Far beyond any sky picture (a few hundred kilobytes).
+constexpr qint64 kMaxSkyPictureBytes = qint64{64} << 20;
 
 uint64_t CodeNumber(const QString& code) { return code.toULongLong(); }
 
@@ -300,10 +302,11 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   geo_ = ComputePanoramaGeometry(request.observer.eyeElev, cloudAlt_, request.angle);
   result.geometry = geo_;
   if (!skyLoaded_) {
-    QImageReader reader(paths_.skyPicture);
-    reader.setFormat("jpeg");
-    sky_ = reader.read();
-    if (sky_.isNull()) sky_ = QImage(paths_.skyPicture);
+    // Only a regular file of a picture's size: a FIFO or a device named like the picture is no sky.
+    bool ok = false, whole = false;
+    const QByteArray bytes = ReadRegularFile(paths_.skyPicture, kMaxSkyPictureBytes, &ok, &whole);
+    sky_ = ok && whole ? QImage::fromData(bytes, "JPEG") : QImage();
+    if (sky_.isNull() && ok && whole) sky_ = QImage::fromData(bytes);
     skyLoaded_ = true;
   }
   DrawRandom backgroundRng = DrawRandom::For(request.seed, 0);
