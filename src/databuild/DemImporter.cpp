@@ -121,7 +121,8 @@ DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std
   std::mutex usedMutex;
   int seaCells = 0, lakeCells = 0, filledCells = 0, keptCells = 0;
 
-  for (auto& [mesh, tiles] : byFirstLevel) {
+  for (auto& meshTiles : byFirstLevel) {
+    auto& tiles = meshTiles.second;  // a plain reference: the workers' lambda captures it
     WgsBox meshBox;
     for (const auto& t : tiles) meshBox = meshBox.unite(TileWgsBox(t));
     for (auto& s : sources) s->prepare(meshBox);
