@@ -20,11 +20,10 @@ for t in "${TARGETS[@]}"; do
   [[ " ${ALL[*]} " == *" $t "* ]] || { echo "fuzz.sh: unknown target $t (one of: ${ALL[*]})" >&2; exit 2; }
 done
 
-CC_BIN="$(command -v clang-14 || command -v clang)"
 CXX_BIN="$(command -v clang++-14 || command -v clang++)"
 GEN=()
 command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD/Makefile" ] && GEN=(-G Ninja)
-cmake -S "$ROOT" -B "$BUILD" "${GEN[@]}" -DCMAKE_C_COMPILER="$CC_BIN" -DCMAKE_CXX_COMPILER="$CXX_BIN" \
+cmake -S "$ROOT" -B "$BUILD" "${GEN[@]}" -DCMAKE_CXX_COMPILER="$CXX_BIN" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNB_FUZZ=ON >/dev/null
 cmake --build "$BUILD" --parallel 2 --target "${TARGETS[@]/#/fuzz_}"
 
