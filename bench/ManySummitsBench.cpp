@@ -17,7 +17,7 @@
 #include "geo/ExchangeSort.h"
 #include "geo/TextFile.h"
 #include "render/PanoramaEngine.h"
-#include "shell/AppPaths.h"
+#include "core/AppPaths.h"
 
 namespace {
 
