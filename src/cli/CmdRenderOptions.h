@@ -48,8 +48,14 @@ inline PanoramaSetup ReadPanoramaSetup(const CliArgs& args) {
   } else {
     DemStore store(s.paths.tileFolder, s.paths.workFolder, ServiceSettings::Defaults());
     const int e = store.PointElevation(static_cast<float>(s.wgs.lon), static_cast<float>(s.wgs.lat));
-    if (e == kMissingElevation)
+    if (e == kMissingElevation) {
+      const float lon = static_cast<float>(s.wgs.lon), lat = static_cast<float>(s.wgs.lat);
+      if (store.TileStatusAt(lon, lat) == DemStore::TileStatus::Damaged)
+        throw CliError(("the elevation tile at this position is damaged (not a regular file of a whole tile): " +
+                        store.TilePathAt(lon, lat) + "; give the ground elevation with --elev")
+                           .toStdString());
       throw CliError("no elevation tile at this position; give the ground elevation with --elev");
+    }
     s.groundElev = std::max(0, e);
   }
   PanoramaRequest& r = s.request;

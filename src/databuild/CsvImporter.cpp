@@ -36,10 +36,19 @@ QString KeyOfLine(const QString& line, int latField, int lonField) {
   return Key(f.at(1), f.at(latField).toDouble(), f.at(lonField).toDouble());
 }
 
-// Existing lines of a file without the records being replaced; counts what was dropped.
+// Existing lines of a name file without the records being replaced; counts what was dropped.
+// A file that cannot be read whole, or has a line that is neither UTF-8 nor CP932, is not
+// rewritten: its text would come back as garbage.
 QStringList KeepOthers(const QString& path, const QSet<QString>& replacing, int latField, int lonField, int* dropped) {
+  if (!QFileInfo::exists(path)) return {};
+  const TextLines text = ReadTextFile(path);
+  if (!text.readable) throw DataBuildError(QStringLiteral("%1: cannot read; nothing was imported").arg(path));
+  if (text.undecodableLine > 0)
+    throw DataBuildError(QStringLiteral("%1:%2: neither UTF-8 nor CP932 text; nothing was imported")
+                             .arg(path)
+                             .arg(text.undecodableLine));
   QStringList kept;
-  for (const QString& line : ReadTextLines(path)) {
+  for (const QString& line : text.lines) {
     if (line.trimmed().isEmpty()) continue;
     if (replacing.contains(KeyOfLine(line, latField, lonField))) {
       if (dropped) ++*dropped;
@@ -72,14 +81,19 @@ QString CleanText(const QString& text, const QString& what, const QString& file,
   const QString t = text.trimmed();
   if (required && t.isEmpty()) Fail(file, line, QStringLiteral("%1 is empty").arg(what));
   if (t.contains(QLatin1Char(','))) Fail(file, line, QStringLiteral("%1 contains a comma: \"%2\"").arg(what, t));
+  if (HasControlCharacter(t)) Fail(file, line, QStringLiteral("%1 contains a control character (a tab, NUL or the like)").arg(what));
   return t;
 }
 
 QVector<Row> ReadRows(CsvList list, const QString& path) {
-  bool ok = false;
   if (!QFileInfo(path).isFile()) throw DataBuildError(QStringLiteral("%1: no such file").arg(path));
-  const QStringList lines = ReadTextLines(path, &ok);
-  if (!ok) throw DataBuildError(QStringLiteral("%1: cannot read").arg(path));
+  const TextLines text = ReadTextFile(path);
+  if (!text.readable) throw DataBuildError(QStringLiteral("%1: cannot read").arg(path));
+  if (text.undecodableLine > 0 && (text.mixedLine == 0 || text.undecodableLine < text.mixedLine))
+    Fail(path, text.undecodableLine, QStringLiteral("neither UTF-8 nor CP932 text"));
+  if (text.mixedLine > 0)
+    Fail(path, text.mixedLine, QStringLiteral("the encoding differs from the lines above (UTF-8 and CP932 mixed); save the file in one encoding"));
+  const QStringList& lines = text.lines;
   if (lines.isEmpty() || lines[0].trimmed() != CsvHeader(list))
     Fail(path, 1, QStringLiteral("the first line must be \"%1\"").arg(CsvHeader(list)));
   const int fields = static_cast<int>(CsvHeader(list).count(QLatin1Char(','))) + 1;
@@ -229,6 +243,7 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
   const QString summitFolder = root + QStringLiteral("/03/");
   QSet<QString> keys;
   for (const Row& r : rows) keys.insert(Key(r.name, r.lat, r.lon));
+  // Every file is read and checked as it is staged; nothing is renamed into place before all are.
 
   if (list == CsvList::Summits) {
     QVector<PeakRecord> peaks;

@@ -12,6 +12,7 @@
 #include "databuild/TileWriter.h"
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
+#include "geo/TextFile.h"
 
 namespace tnb::databuild {
 
@@ -26,6 +27,14 @@ float Usable(double metres) { return IsPlausibleElevation(metres) ? static_cast<
 double MercatorY(double lat) {
   const double s = std::sin(lat * kDegToRad);
   return (1.0 - std::log((1 + s) / (1 - s)) / (2 * kPi)) / 2.0;  // 0 at the top, 1 at the bottom
+}
+
+// A tile in the download cache: a regular file no larger than any download may be.
+QByteArray ReadDownloadedTile(const QString& path) {
+  bool ok = false, whole = false;
+  QByteArray bytes = ReadRegularFile(path, kMaxDownloadBytes, &ok, &whole);
+  if (!ok || !whole) throw DataBuildError(QStringLiteral("%1: cannot read (not a regular file, or larger than any tile)").arg(path));
+  return bytes;
 }
 
 qint64 Key(long long x, long long y) { return (static_cast<qint64>(x) << 32) | static_cast<qint64>(y & 0xffffffff); }
@@ -113,9 +122,7 @@ GsiTileSource::FetchReport GsiTileSource::fetch(int timeoutMs) {
       const QString path = cachePath(x, y);
       if (QFileInfo::exists(path)) {
         ++r.cached;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) throw DataBuildError(QStringLiteral("%1: cannot read").arg(path));
-        tiles_.insert(Key(x, y), DecodeGsiTile(f.readAll(), path));
+        tiles_.insert(Key(x, y), DecodeGsiTile(ReadDownloadedTile(path), path));
         continue;
       }
       QDir().mkpath(QFileInfo(path).absolutePath());
@@ -127,10 +134,7 @@ GsiTileSource::FetchReport GsiTileSource::fetch(int timeoutMs) {
         ++r.missing;
         continue;
       }
-      QFile f(part);
-      if (!f.open(QIODevice::ReadOnly)) throw DataBuildError(QStringLiteral("%1: cannot read").arg(part));
-      const QByteArray bytes = f.readAll();
-      f.close();
+      const QByteArray bytes = ReadDownloadedTile(part);
       // Only a tile that decodes goes into the cache: an error page served as a tile is not kept.
       try {
         tiles_.insert(Key(x, y), DecodeGsiTile(bytes, address));

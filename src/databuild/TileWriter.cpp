@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "databuild/AtomicWrite.h"
+#include "geo/TextFile.h"
 
 namespace tnb::databuild {
 
@@ -41,12 +43,11 @@ GeoPos SecondLevelOrigin(int p, int u, int q, int v) {
 }
 
 bool ReadTile(const QString& path, TileValues& tile) {
-  constexpr qint64 kBytes = kTileSide * kTileSide * 2;
-  if (!QFileInfo(path).isFile()) return false;  // a FIFO or a device is no tile
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray b = f.read(kBytes);
-  if (b.size() < kBytes) return false;
+  // Only a regular file, and only the bytes of one tile: a FIFO or a device named like a tile
+  // is no tile.
+  bool ok = false;
+  const QByteArray b = ReadRegularFile(path, kTileSide * kTileSide * 2, &ok);
+  if (!ok || b.size() < kTileSide * kTileSide * 2) return false;
   const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
   for (int i = 0; i < kTileSide * kTileSide; ++i)
     tile.values[i] = static_cast<int16_t>(static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)));

@@ -33,13 +33,13 @@ int16_t ValueAt(const QByteArray& bytes, qsizetype index) {
   return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));  // little-endian
 }
 
-// A whole tile file, or an empty array when it is missing, unreadable or too short to hold
-// rows 0–200 and columns 0–201.
+// The first kTileMinBytes of a tile file (rows 0–200, columns 0–201: everything a tile is read
+// for), or an empty array when it is missing, not a regular file, unreadable or shorter. A FIFO,
+// a device or a huge sparse file named like a tile is a missing tile.
 QByteArray ReadTileBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError || bytes.size() < kTileMinBytes) return {};
+  bool ok = false;
+  QByteArray bytes = ReadRegularFile(path, kTileMinBytes, &ok);
+  if (!ok || bytes.size() < kTileMinBytes) return {};
   return bytes;
 }
 
@@ -134,7 +134,7 @@ QString FillTileAddress(const QString& pattern, int z, long long x, long long y)
   return url;
 }
 
-void FetchToFile(const QString& url, const QString& file, int timeoutMs) {
+void FetchToFile(const QString& url, const QString& file, int timeoutMs, qint64 maxBytes) {
   // A failed download leaves no file, not even one written before: callers take the file's
   // existence for success.
   QFile::remove(file);
@@ -145,24 +145,46 @@ void FetchToFile(const QString& url, const QString& file, int timeoutMs) {
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   QNetworkReply* reply = network.get(request);
+  reply->setReadBufferSize(qint64{1} << 20);
 
   QEventLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
+  // The answer is taken in as it arrives and the download stops as soon as it is too large
+  // (announced or received), so no more than maxBytes are ever held.
+  QByteArray body;
+  bool tooLarge = false;
+  const auto stopWhenTooLarge = [&] {
+    if (tooLarge || reply->isFinished()) return;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (body.size() > maxBytes || (announced.isValid() && announced.toLongLong() > maxBytes)) {
+      tooLarge = true;
+      reply->abort();
+      loop.quit();
+    }
+  };
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, stopWhenTooLarge);
+  QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+    if (tooLarge) return;
+    body += reply->read(std::max<qint64>(0, maxBytes + 1 - body.size()));
+    stopWhenTooLarge();
+  });
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   timer.start(std::max(1, timeoutMs));
   // Clicks and key presses wait until the download is over, so the caller is not re-entered.
   if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-  if (!reply->isFinished()) {
+  if (!reply->isFinished() || tooLarge) {
     reply->abort();
     delete reply;
     return;
   }
+  body += reply->read(std::max<qint64>(0, maxBytes + 1 - body.size()));
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const bool httpOk = !status.isValid() || (status.toInt() >= 200 && status.toInt() < 300);
-  if (reply->error() == QNetworkReply::NoError && httpOk) WriteTextFileAtomically(file, reply->readAll());
+  if (reply->error() == QNetworkReply::NoError && httpOk && body.size() <= maxBytes && reply->bytesAvailable() == 0)
+    WriteTextFileAtomically(file, body);
   delete reply;
 }
 
@@ -205,19 +227,31 @@ bool DemStore::LoadTileGrid(const QString& path, int step, DemTile& tile) const 
   return true;
 }
 
-int DemStore::PointElevation(float lon, float lat) const {
-  if (!OnTheGlobe(lon, lat)) return kMissingElevation;
+QString DemStore::TilePathAt(float lon, float lat) const {
+  if (!OnTheGlobe(lon, lat)) return {};
   const GeoPos tokyo = ShiftToDataDatum(lat, lon);
   const QString code = SecondMeshCodeOfPoint(tokyo.lon, tokyo.lat);
   bool isNumber = false;
   code.toInt(&isNumber);
-  if (code.size() != 6 || !isNumber) return kMissingElevation;
-  const QString path = TilePath(code);
-  if (!QFileInfo(path).isFile()) return kMissingElevation;
+  if (code.size() != 6 || !isNumber) return {};
+  return TilePath(code);
+}
+
+DemStore::TileStatus DemStore::TileStatusAt(float lon, float lat) const {
+  const QString path = TilePathAt(lon, lat);
+  const QFileInfo info(path);
+  if (path.isEmpty() || (!info.exists() && !info.isSymLink())) return TileStatus::Missing;
+  return ReadTileBytes(path).isEmpty() ? TileStatus::Damaged : TileStatus::Present;
+}
+
+int DemStore::PointElevation(float lon, float lat) const {
+  const QString path = TilePathAt(lon, lat);
+  if (path.isEmpty()) return kMissingElevation;
   const QByteArray bytes = ReadTileBytes(path);
   if (bytes.isEmpty()) return kMissingElevation;
 
-  const GeoPos origin = MeshOrigin(code);
+  const GeoPos tokyo = ShiftToDataDatum(lat, lon);
+  const GeoPos origin = MeshOrigin(SecondMeshCodeOfPoint(tokyo.lon, tokyo.lat));
   const double latS = ToSingle(tokyo.lat);
   const double lonS = ToSingle(tokyo.lon);
   long long m = RoundHalfEven(200.0 - (latS - (origin.lat + 1.0 / 4800.0)) * 2400.0);

@@ -51,10 +51,15 @@ struct ServiceSettings {
   static ServiceSettings Load(const QString& workFolder);  // missing keys keep their defaults
 };
 
-// Downloads an address into a file, bypassing any cache; on failure or after timeoutMs no file is left.
+// No real tile comes near this size (an elevation text tile holds about 0.5 MB, a PNG tile
+// less): a larger answer is not a tile and is neither kept nor read further.
+inline constexpr qint64 kMaxDownloadBytes = qint64{8} << 20;
+
+// Downloads an address into a file, bypassing any cache; on failure, after timeoutMs or beyond
+// maxBytes no file is left (the download is aborted as soon as it passes maxBytes).
 // The file is written only for a successful answer (HTTP 2xx). Needs a Q*Application object;
 // works on the GUI thread (user input waits meanwhile) and in command-line programs.
-void FetchToFile(const QString& url, const QString& file, int timeoutMs = 5000);
+void FetchToFile(const QString& url, const QString& file, int timeoutMs = 5000, qint64 maxBytes = kMaxDownloadBytes);
 
 // A tile address pattern with {z}, {x} and {y} filled in.
 QString FillTileAddress(const QString& pattern, int z, long long x, long long y);
@@ -65,10 +70,14 @@ class DemStore {
   DemStore(QString tileFolder, QString workFolder, ServiceSettings services);
 
   // Fills E and A with sampling step 1, 2, 4 or 8 and sets n. A missing, unreadable or short
-  // file (or another step) returns false and fills the n × n posts as flat water: E 0, A 9.
+  // file, one that is not a regular file (or another step) returns false and fills the n × n posts as flat water: E 0, A 9.
   bool LoadTileGrid(const QString& path, int step, DemTile& tile) const;
-  // WGS84 position → metres, or −1999 when no tile is available.
+  // WGS84 position → metres, or −1999 when no tile is available (missing, or damaged: not a
+  // regular file or too short).
   int PointElevation(float lon, float lat) const;
+  // Why a position has no elevation: no tile file there, or a file that is not a whole tile.
+  enum class TileStatus { Present, Missing, Damaged };
+  TileStatus TileStatusAt(float lon, float lat) const;
   // WGS84 position → metres from the online elevation tile, else PointElevation.
   struct OnlineResult {
     int elevation;
@@ -77,6 +86,8 @@ class DemStore {
   OnlineResult OnlineElevation(float lon, float lat) const;
 
   QString TilePath(const QString& secondLevelCode) const;
+  // The tile file of a WGS84 position; empty outside the meshes.
+  QString TilePathAt(float lon, float lat) const;
   // The download cache of the online query (work folder, dem10b.txt); deleted after each query.
   QString CacheFile() const;
   // How long the online query waits for the elevation service (default 5 s).

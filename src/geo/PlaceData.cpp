@@ -39,25 +39,33 @@ bool ParseInteger(const QString& text, int& out) {
   return true;
 }
 
-// One line in the summit layout; false for a line whose numbers cannot be read.
+// A record the drawing arithmetic can take: a position on the globe and an elevation that stays
+// finite in single precision (a latitude of 1e300 would overflow every integer it becomes).
+constexpr double kMaxRecordElevation = 100000.0;
+bool Plausible(double lat, double lon, double elevation) {
+  return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0 && std::fabs(elevation) <= kMaxRecordElevation;
+}
+
+// One line in the summit layout; false for a line whose numbers cannot be read or are absurd.
+// Control characters (a tab or NUL in a name) are dropped from the texts.
 bool ParsePeakLine(const QString& line, PeakRecord& rec) {
   const SplitFields f = FieldSplitter(line);
   if (f.count() < 7) return false;
-  rec.name = f.at(1);
-  rec.reading = f.at(2);
-  rec.prefecture = f.at(3);
+  rec.name = WithoutControlCharacters(f.at(1));
+  rec.reading = WithoutControlCharacters(f.at(2));
+  rec.prefecture = WithoutControlCharacters(f.at(3));
   rec.line = line;
   return ParseDecimal(f.at(4), rec.elevation) && ParseDecimal(f.at(5), rec.lat) &&
-         ParseDecimal(f.at(6), rec.lon) && ParseInteger(f.at(7), rec.kind);
+         ParseDecimal(f.at(6), rec.lon) && ParseInteger(f.at(7), rec.kind) && Plausible(rec.lat, rec.lon, rec.elevation);
 }
 
 bool ParsePlaceLine(const QString& line, PlaceNameRecord& rec) {
   const SplitFields f = FieldSplitter(line);
   if (f.count() < 6) return false;
-  rec.name = f.at(1);
-  rec.reading = f.at(2);
+  rec.name = WithoutControlCharacters(f.at(1));
+  rec.reading = WithoutControlCharacters(f.at(2));
   return ParseDecimal(f.at(3), rec.elevation) && ParseDecimal(f.at(4), rec.lat) &&
-         ParseDecimal(f.at(5), rec.lon) && ParseInteger(f.at(6), rec.kind);
+         ParseDecimal(f.at(5), rec.lon) && ParseInteger(f.at(6), rec.kind) && Plausible(rec.lat, rec.lon, rec.elevation);
 }
 
 }  // namespace

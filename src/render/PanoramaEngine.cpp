@@ -1,7 +1,6 @@
 #include "render/PanoramaEngine.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -33,6 +32,9 @@ double ThreadCpuSeconds() {
 }
 
 const QColor kCreditBg(71, 107, 125);
+
+// Far beyond any sky picture (a few hundred kilobytes).
+constexpr qint64 kMaxSkyPictureBytes = qint64{64} << 20;
 
 uint64_t CodeNumber(const QString& code) { return code.toULongLong(); }
 
@@ -114,7 +116,7 @@ float PanoramaEngine::LookupDeclination(const QString& tablePath, const QString&
     const SplitFields f = FieldSplitter(line);
     if (f.count() >= 4 && f.at(4) == secondLevelCode) found = f.at(3);  // the last match wins
   }
-  if (found.isEmpty()) return 7.5f;
+  if (found.isEmpty()) return kDefaultDeclination;
   // "7°20′": degrees, the degree sign, minutes, the minute sign.
   const int deg = found.indexOf(QChar(0x00B0));
   bool okDeg = false, okMin = true;
@@ -130,8 +132,12 @@ float PanoramaEngine::LookupDeclination(const QString& tablePath, const QString&
     rest = rest.trimmed();
     if (!rest.isEmpty()) minutes = rest.toDouble(&okMin);
   }
-  if (!okDeg || !okMin) return 7.5f;
-  return static_cast<float>(degrees + (degrees < 0 ? -minutes : minutes) / 60.0);
+  const double declination = degrees + (degrees < 0 ? -minutes : minutes) / 60.0;
+  // Japan's declination lies within a few degrees; anything else (a damaged table, "inf",
+  // "1e20") is no value and must not reach the compass arithmetic.
+  if (!okDeg || !okMin || !std::isfinite(declination) || std::fabs(declination) > kMaxDeclination)
+    return kDefaultDeclination;
+  return static_cast<float>(declination);
 }
 
 PanoramaEngine::SkyQuarter PanoramaEngine::PrepareSky(const QImage& sky, int seaRow, int pxPerDeg) {
@@ -409,10 +415,11 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   geo_ = ComputePanoramaGeometry(request.observer.eyeElev, cloudAlt_, request.angle);
   result.geometry = geo_;
   if (!skyLoaded_) {
-    QImageReader reader(paths_.skyPicture);
-    reader.setFormat("jpeg");
-    sky_ = reader.read();
-    if (sky_.isNull()) sky_ = QImage(paths_.skyPicture);
+    // Only a regular file of a picture's size: a FIFO or a device named like the picture is no sky.
+    bool ok = false, whole = false;
+    const QByteArray bytes = ReadRegularFile(paths_.skyPicture, kMaxSkyPictureBytes, &ok, &whole);
+    sky_ = ok && whole ? QImage::fromData(bytes, "JPEG") : QImage();
+    if (sky_.isNull() && ok && whole) sky_ = QImage::fromData(bytes);
     skyLoaded_ = true;
   }
   DrawRandom backgroundRng = DrawRandom::For(request.seed, 0);

@@ -22,6 +22,10 @@
 
 namespace tnb {
 
+// The magnetic declination (degrees west) used where the table has no sound value.
+inline constexpr float kDefaultDeclination = 7.5f;
+inline constexpr double kMaxDeclination = 30.0;
+
 struct PanoramaRequest {
   PanoramaObserver observer;          // Tokyo datum; eye elevation = ground + 10 m
   float cloudAlt = -10000;            // sea of clouds altitude, −10000 when off
@@ -54,7 +58,7 @@ struct PanoramaResult {
   QString cloudMessage;       // set when the clouds were above the eye (drawn without them)
   float cloudAlt = -10000;    // the altitude used
   PanoramaGeometry geometry;
-  float magDecl = 7.5f;
+  float magDecl = kDefaultDeclination;
   int tilesLoaded = 0;        // per quarter, so a tile drawn in two quarters counts twice
   int tilesMissing = 0;
   int64_t triangles = 0;
@@ -87,7 +91,8 @@ class PanoramaEngine {
   // The same window of any labelled strip of 360 × pxPerDeg columns (format RGB32).
   static QImage WindowOf(const QImage& labelled, int pxPerDeg, float azimuth, int width);
 
-  // The declination (degrees west) of a second-level mesh from the table; 7.5 when missing.
+  // The declination (degrees west) of a second-level mesh from the table; the default when
+  // missing, unreadable, not finite or beyond ±kMaxDeclination.
   static float LookupDeclination(const QString& tablePath, const QString& secondLevelCode);
   // The compass band along the bottom of the strip.
   static void DrawScale(QImage& strip, bool magnetic, float magDecl, int pxPerDeg = 25);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geo/DemStore.h"
+#include "geo/ExchangeSort.h"
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
 #include "geo/HorizonDip.h"
@@ -59,9 +60,7 @@ std::vector<TileListEntry> BuildTileList(const PanoramaObserver& obs, int q, flo
       if (s.distance <= peakRange + 5) list.push_back({MeshCodeOf(lon, lat).second, s.distance});
     }
   // Farthest first: every later entry strictly farther is exchanged into place.
-  for (size_t i = 0; i < list.size(); ++i)
-    for (size_t j = i + 1; j < list.size(); ++j)
-      if (list[j].distance > list[i].distance) std::swap(list[i], list[j]);
+  ExchangeSort(list, [](const auto& a, const auto& b) { return a.distance > b.distance; });
   return list;
 }
 

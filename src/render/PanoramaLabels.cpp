@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "geo/ExchangeSort.h"
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
 #include "render/CanvasDraw.h"
@@ -44,13 +45,6 @@ LabelCandidate MakeCandidate(const QString& name, const QString& reading, float 
   c.x = StripX(geo, s.azimuth);
   c.y = StripY(geo, s.elevAngle);
   return c;
-}
-
-template <class T, class Less>
-void ExchangeSort(std::vector<T>& v, Less strictlyBefore) {
-  for (size_t i = 0; i < v.size(); ++i)
-    for (size_t j = i + 1; j < v.size(); ++j)
-      if (strictlyBefore(v[j], v[i])) std::swap(v[i], v[j]);
 }
 
 }  // namespace

@@ -15,14 +15,15 @@ QString PadCut(const QString& text, int width, QChar pad) {
 }  // namespace
 
 QStringList SplitSearchLine(const QString& line) {
+  // Walks the line once (a line of a million commas must not copy its rest per comma).
   QStringList fields;
-  QString rest = line;
-  int at;
+  QStringView rest(line);
+  qsizetype at;
   while ((at = rest.indexOf(QLatin1Char(','))) >= 0) {
-    fields << (at == 0 ? QStringLiteral("0") : rest.left(at).trimmed());
-    rest = rest.mid(at + 1).trimmed();
+    fields << (at == 0 ? QStringLiteral("0") : WithoutControlCharacters(rest.first(at).trimmed().toString()));
+    rest = rest.sliced(at + 1).trimmed();
   }
-  fields << (rest.isEmpty() ? QStringLiteral("0") : rest);
+  fields << (rest.isEmpty() ? QStringLiteral("0") : WithoutControlCharacters(rest.toString()));
   while (fields.size() < 9) fields << QString();
   return fields;
 }

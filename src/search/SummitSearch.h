@@ -11,6 +11,7 @@ enum SearchMode : int { kSummitSearch = 1, kMunicipalitySearch = 2 };
 
 // Fields 1..9 of a list line (index 0 is field 1): each field before a "," trimmed ("0" when the
 // rest starts with ","), the remainder the last field ("0" when empty); later fields stay empty.
+// Control characters (tabs, NUL) are dropped from the fields.
 QStringList SplitSearchLine(const QString& line);
 
 // Hiragana mapped to katakana, then trimmed.

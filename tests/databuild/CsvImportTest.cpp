@@ -144,6 +144,83 @@ TEST(CsvImport, BadInputStopsWithFileAndLineAndWritesNothing) {
   }
 }
 
+TEST(CsvImport, MixedEncodingsUndecodableTextAndControlCharactersAreRefusedWithTheirLine) {
+  const QByteArray cp932Line = EncodeCp932(QStringLiteral("北岳,きただけ,山梨県,3193,35.674,138.238,1\n"));
+  struct Case {
+    CsvList list;
+    QByteArray text;
+    QString where;
+    QString why;
+  } cases[] = {
+      // UTF-8 but for one CP932 line: the CP932 line is named.
+      {CsvList::Summits, QByteArray(kSummits) + cp932Line, ":5:", "mixed"},
+      // CP932 first, then a UTF-8 line.
+      {CsvList::Summits, "name,reading,prefecture,elevation,lat,lon,class\n" + cp932Line +
+                             QStringLiteral("富士山,ふじさん,山梨県,3776,35.360833,138.7275,1\n").toUtf8(), ":3:", "mixed"},
+      // A line that is neither (a CP932 lead byte at the end of the line).
+      {CsvList::Summits, QByteArray(kSummits) + "\x96\x6b\x81,x,y,100,35.5,138.5,9\n" + "a,\x81\n", ":5:", "neither UTF-8 nor CP932"},
+      {CsvList::Summits, "name,reading,prefecture,elevation,lat,lon,class\nA\tB,x,y,100,35.5,138.5,9\n", ":2:", "control character"},
+      {CsvList::Places, QByteArray("name,reading,elevation,lat,lon,kind\n駅,エ") + '\0' + "キ,10,35.5,138.7,11\n", ":2:", "control character"},
+      {CsvList::Municipalities, "name,reading,prefecture,elevation,lat,lon\n市,シ,\x1b[31m県,,35.5,138.7\n", ":2:", "control character"},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir data;
+    const QString csv = data.path() + QStringLiteral("/in.csv");
+    test::WriteAll(csv, c.text);
+    try {
+      ImportCsv(c.list, data.path(), csv);
+      ADD_FAILURE() << "no error for " << c.why.toStdString();
+    } catch (const DataBuildError& e) {
+      const QString msg = QString::fromUtf8(e.what());
+      EXPECT_TRUE(msg.startsWith(csv + c.where)) << msg.toStdString();
+      EXPECT_TRUE(msg.contains(c.why)) << msg.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(data.path() + QStringLiteral("/03"))) << "nothing written for " << c.why.toStdString();
+  }
+}
+
+TEST(CsvImport, ANameFileWithOneCp932LineKeepsEveryNameWhenRewritten) {
+  QTemporaryDir data;
+  test::WriteAll(PathIn(data, "a.csv"), kSummits);
+  ImportCsv(CsvList::Summits, data.path(), PathIn(data, "a.csv"));
+  const QString meshFile = PathIn(data, "03/5338.033");
+  // Someone appended a line in CP932 to the UTF-8 file.
+  QByteArray bytes = test::ReadAll(meshFile);
+  bytes += EncodeCp932(QStringLiteral("竜ヶ岳,リュウガタケ,山梨県,1485,35.4366,138.5975,9\r\n"));
+  test::WriteAll(meshFile, bytes);
+  test::WriteAll(PathIn(data, "b.csv"), "name,reading,prefecture,elevation,lat,lon,class\n"
+                                         "宝永山,ホウエイザン,静岡県,2693,35.3486,138.7161,5\n");
+  ImportCsv(CsvList::Summits, data.path(), PathIn(data, "b.csv"));
+  PlaceData places(PathIn(data, "03"), PathIn(data, "50"));
+  QStringList names;
+  for (const auto& p : places.ReadPeakFile(QStringLiteral("5338"))) names << p.name;
+  EXPECT_EQ(names, (QStringList{"富士山", "毛無山", "竜ヶ岳", "宝永山"}));
+  const QByteArray rewritten = test::ReadAll(meshFile);
+  EXPECT_FALSE(rewritten.contains("\xEF\xBF\xBD")) << "no replacement characters";
+  EXPECT_TRUE(rewritten.contains(QStringLiteral("竜ヶ岳").toUtf8())) << "the file is UTF-8 throughout now";
+}
+
+TEST(CsvImport, ANameFileThatDoesNotDecodeIsNotRewrittenAndTheImportStops) {
+  QTemporaryDir data;
+  test::WriteAll(PathIn(data, "a.csv"), kSummits);
+  ImportCsv(CsvList::Summits, data.path(), PathIn(data, "a.csv"));
+  const QString meshFile = PathIn(data, "03/5338.033");
+  QByteArray bytes = test::ReadAll(meshFile);
+  bytes += "\x96\x6b\xff,x,y,1,35.43,138.59,9\r\n";  // 0xFF is neither UTF-8 nor CP932
+  test::WriteAll(meshFile, bytes);
+  const QByteArray national = test::Sha1(PathIn(data, "03/1308.033"));
+  test::WriteAll(PathIn(data, "b.csv"), "name,reading,prefecture,elevation,lat,lon,class\n"
+                                         "宝永山,ホウエイザン,静岡県,2693,35.3486,138.7161,5\n");
+  try {
+    ImportCsv(CsvList::Summits, data.path(), PathIn(data, "b.csv"));
+    ADD_FAILURE() << "a name file that does not decode was rewritten";
+  } catch (const DataBuildError& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(meshFile + QStringLiteral(":3: neither UTF-8 nor CP932"))) << e.what();
+  }
+  EXPECT_EQ(test::ReadAll(meshFile), bytes);
+  EXPECT_EQ(test::Sha1(PathIn(data, "03/1308.033")), national) << "no file of the import was written";
+}
+
 TEST(CsvImport, AMissingDataFolderStopsTheImportAndIsNotCreated) {
   QTemporaryDir tmp;
   test::WriteAll(PathIn(tmp, "s.csv"), kSummits);

@@ -1,6 +1,7 @@
 // GSI elevation tiles (text and PNG) fetched from a loopback server and imported into tiles.
 #include <QBuffer>
 #include <QImage>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "databuild/DemImporter.h"
 #include "databuild/GsiTileSource.h"
 #include "databuild/TileWriter.h"
+#include "geo/DemStore.h"
 #include "geo/GeoPos.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -147,6 +149,22 @@ TEST(GsiTileImport, AnErrorPageServedAsATileIsNotCached) {
   const auto v = second.nearest(35.38, 138.70);
   ASSERT_EQ(v.kind, SampleKind::Value);
   EXPECT_NEAR(v.value, Plane(GlobalX(138.70), GlobalY(35.38)), 0.6);
+}
+
+TEST(GsiTileImport, AnAnswerLargerThanAnyTileIsNotKeptAndCountsAsMissing) {
+  test::LoopbackHttpServer server;
+  QTemporaryDir out;
+  const QString url = QString::fromStdString(server.baseUrl()) + "/dem/{z}/{x}/{y}.txt";
+  const long long tx = static_cast<long long>(GlobalX(138.7)) / 256, ty = static_cast<long long>(GlobalY(35.38)) / 256;
+  const std::string path = "/dem/" + std::to_string(kZoom) + "/" + std::to_string(tx) + "/" + std::to_string(ty) + ".txt";
+  // A valid tile with a tail that makes it larger than any tile can be.
+  server.serve(path, TextTile(tx, ty).toStdString() + std::string(static_cast<size_t>(kMaxDownloadBytes), '\n'));
+  GsiTileSource source(url, kZoom, WgsBox{35.379, 138.699, 35.381, 138.701}, out.filePath("cache"));
+  const auto fetched = source.fetch(20000);
+  EXPECT_EQ(fetched.missing, 1);
+  EXPECT_EQ(fetched.downloaded, 0);
+  QDirIterator files(out.filePath("cache"), QDir::Files, QDirIterator::Subdirectories);
+  EXPECT_FALSE(files.hasNext()) << "nothing stays in the cache: " << files.next().toStdString();
 }
 
 TEST(GsiTileDecode, PngValuesNegativeAndNoData) {

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <cfenv>
 #include <cmath>
 #include <functional>
@@ -132,6 +134,37 @@ TEST_F(DemStoreTest, MissingShortOrUnreadableTilesCountAsNoTile) {
   // Outside the mesh system: the code is not six digits.
   EXPECT_EQ(store.PointElevation(10.0f, 5.0f), kMissingElevation);
   EXPECT_EQ(store.PointElevation(139.7f, std::nanf("")), kMissingElevation);
+}
+
+TEST_F(DemStoreTest, FifoDeviceOrHugeSparseFileNamedLikeATileIsADamagedTileAndNothingHangs) {
+  const DemStore store = Store();
+  const WgsPoint p = WgsOfCellCentre(kCode, 100, 100);
+  EXPECT_EQ(store.TileStatusAt(p.lon, p.lat), DemStore::TileStatus::Missing);
+  DemTile tile;
+  const std::function<void()> makers[] = {
+      [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(TileFile()).constData(), 0600), 0); },
+      [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), TileFile())); },
+      [&] { ASSERT_TRUE(QFile::link(dir_.path() + "/nowhere.bh2", TileFile())); },
+  };
+  for (const auto& make : makers) {
+    QFile::remove(TileFile());
+    make();
+    EXPECT_EQ(store.PointElevation(p.lon, p.lat), kMissingElevation);
+    EXPECT_FALSE(store.LoadTileGrid(TileFile(), 1, tile));
+    EXPECT_EQ(tile.a(1, 1), 9) << "drawn as water";
+    EXPECT_EQ(store.TileStatusAt(p.lon, p.lat), DemStore::TileStatus::Damaged);
+  }
+  // A whole tile followed by gigabytes of holes: only the tile's own bytes are read.
+  QFile::remove(TileFile());
+  ASSERT_TRUE(WriteTile(TileFile(), IndexValue));
+  {
+    QFile f(TileFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(qint64{3} << 30));
+  }
+  EXPECT_EQ(store.PointElevation(p.lon, p.lat), 100 * 20 + 100 % 20);
+  EXPECT_TRUE(store.LoadTileGrid(TileFile(), 8, tile));
+  EXPECT_EQ(store.TileStatusAt(p.lon, p.lat), DemStore::TileStatus::Present);
 }
 
 TEST_F(DemStoreTest, TilePathNamesTheFileBySecondLevelCode) {
@@ -442,6 +475,24 @@ TEST_F(DemStoreTest, FetchToFileWritesOnlySuccessfulAnswers) {
     EXPECT_FALSE(QFileInfo::exists(file));
   }
   FetchToFile("not a url at all", file, 700);
+  EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(DemStoreTest, AnAnswerLargerThanAnyTileIsAbortedAndLeavesNoFile) {
+  test::LoopbackHttpServer server;
+  const QString base = QString::fromStdString(server.baseUrl());
+  server.serve("/huge.txt", std::string(static_cast<size_t>(kMaxDownloadBytes) + 1, '7'));
+  server.serve("/largest.txt", std::string(static_cast<size_t>(kMaxDownloadBytes), '7'));
+  const QString file = workFolder_ + "fetched.txt";
+  ASSERT_TRUE(WriteTextFileAtomically(file, "an earlier download\r\n"));
+  FetchToFile(base + "/huge.txt", file, 20000);
+  EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_TRUE(QDir(workFolder_).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no partial file stays";
+  FetchToFile(base + "/largest.txt", file, 20000);
+  EXPECT_EQ(QFileInfo(file).size(), kMaxDownloadBytes);
+  // A smaller limit of the caller's own.
+  server.serve("/tile.txt", std::string(2000, '1'));
+  FetchToFile(base + "/tile.txt", file, 5000, 1000);
   EXPECT_FALSE(QFileInfo::exists(file));
 }
 

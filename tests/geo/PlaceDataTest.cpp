@@ -56,6 +56,26 @@ TEST_F(PlaceDataTest, ReadsSummitRecordsInFileOrderAndSkipsUnreadableLines) {
   EXPECT_TRUE(Data().ReadPeakFile("5339").isEmpty());  // no file: no records
 }
 
+TEST_F(PlaceDataTest, ControlCharactersAreDroppedAndAbsurdRecordsSkipped) {
+  Write(summits_ + "5338.033",
+        QString("富\t士山,ふ") + QChar(0) + "じさん,静岡県\x1b,3776,35.360556,138.727778,1\r\n"
+        "緯度,x,y,100,1e300,138.5,9\r\n"
+        "経度,x,y,100,35.4,-1e300,9\r\n"
+        "標高,x,y,1e300,35.4,138.5,9\r\n"
+        "南極,x,y,100,-90.5,138.5,9\r\n"
+        "毛無山,けなしやま,,1964,35.41,138.55,4\r\n");
+  const auto recs = Data().ReadPeakFile("5338");
+  ASSERT_EQ(recs.size(), 2);
+  EXPECT_EQ(recs[0].name, "富士山");
+  EXPECT_EQ(recs[0].reading, "ふじさん");
+  EXPECT_EQ(recs[0].prefecture, "静岡県");
+  EXPECT_EQ(recs[1].name, "毛無山");
+  Write(places_ + "5338.50", QString("河口湖\t駅,エキ,857,35.49,138.76,11\r\n駅,エキ,857,1e300,138.76,11\r\n"));
+  const auto places = Data().ReadPlaceFile("5338");
+  ASSERT_EQ(places.size(), 1);
+  EXPECT_EQ(places[0].name, "河口湖駅");
+}
+
 TEST_F(PlaceDataTest, ReadsPlaceNamesKeepingNegativeElevations) {
   Write(places_ + "5339.50",
         "東京駅,とうきょうえき,3,35.681,139.767,11\n"

@@ -7,6 +7,8 @@
 
 #include "geo/TextFile.h"
 
+#include <sys/stat.h>
+
 namespace tnb {
 namespace {
 
@@ -67,6 +69,83 @@ TEST(ReadTextLines, SplitsAtCrLfOrLfWithoutATrailingEmptyLine) {
   ok = true;
   EXPECT_TRUE(ReadTextLines(dir.path(), &ok).isEmpty());  // a folder is not a text file
   EXPECT_FALSE(ok);
+}
+
+TEST(DecodeText, EachLineIsDecodedOnItsOwnSoOneCp932LineSpoilsNoOther) {
+  const QByteArray utf8 = QString("富士山,ふじさん\r\n").toUtf8();
+  const QByteArray cp932 = Hex("918483968a78") + "\r\n";  // 槍ヶ岳
+  EXPECT_EQ(DecodeText(utf8 + cp932 + utf8), QString("富士山,ふじさん\r\n槍ヶ岳\r\n富士山,ふじさん\r\n"));
+  // A byte that is neither becomes U+FFFD in its own line only.
+  EXPECT_EQ(DecodeText(utf8 + "a\xff" "b\n" + cp932), QString("富士山,ふじさん\r\na\uFFFDb\n槍ヶ岳\r\n"));
+}
+
+TEST(ReadTextFile, NamesTheFirstUndecodableAndTheFirstMixedLine) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("names.033");
+  const QByteArray utf8 = QString("富士山\n").toUtf8();
+  const QByteArray cp932 = Hex("95788e6d8e52") + "\n";
+  struct {
+    QByteArray bytes;
+    int undecodable, mixed;
+  } cases[] = {
+      {"ascii\n" + utf8 + utf8, 0, 0},
+      {"ascii\n" + cp932 + cp932, 0, 0},
+      {"\xEF\xBB\xBF" + utf8 + "ascii\n" + cp932, 0, 3},
+      {cp932 + utf8 + cp932, 0, 2},
+      {utf8 + "\x81\n" + "\xff\n", 2, 0},  // a cut-off CP932 character, then a byte no encoding has
+      {cp932 + "x\xff\n" + utf8, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.toHex().toStdString());
+    ASSERT_TRUE(WriteTextFileAtomically(path, c.bytes));
+    const TextLines t = ReadTextFile(path);
+    EXPECT_TRUE(t.readable);
+    EXPECT_EQ(t.lines.size(), 3);
+    EXPECT_EQ(t.undecodableLine, c.undecodable);
+    EXPECT_EQ(t.mixedLine, c.mixed);
+  }
+}
+
+TEST(ReadRegularFile, OnlyRegularFilesAndNeverMoreThanAskedFor) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("fifo.03");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString device = dir.filePath("zero.bh2");
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+  bool ok = true;
+  // A FIFO without a writer would block an ordinary open for ever; /dev/zero never ends.
+  EXPECT_TRUE(ReadTextLines(fifo, &ok).isEmpty());
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(ReadRegularFile(device, 100, &ok).isEmpty());
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(ReadTextFile(device).readable);
+
+  // A sparse file far larger than a data file: only the asked-for bytes are read.
+  const QString sparse = dir.filePath("sparse.bh2");
+  {
+    QFile f(sparse);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("abc");
+    ASSERT_TRUE(f.resize(qint64{3} << 30));
+  }
+  bool whole = true;
+  const QByteArray head = ReadRegularFile(sparse, 5, &ok, &whole);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(whole);
+  EXPECT_EQ(head, QByteArray("abc\0\0", 5));
+  EXPECT_FALSE(ReadTextFile(sparse, 1000).readable) << "a text file larger than the limit is not read";
+
+  ASSERT_TRUE(WriteTextFileAtomically(sparse, "12345"));
+  EXPECT_EQ(ReadRegularFile(sparse, 5, &ok, &whole), QByteArray("12345"));
+  EXPECT_TRUE(whole);
+}
+
+TEST(ControlCharacters, AreFoundAndDropped) {
+  EXPECT_FALSE(HasControlCharacter(QString("富士山 (ふじさん)")));
+  EXPECT_TRUE(HasControlCharacter(QString("A\tB")));
+  EXPECT_TRUE(HasControlCharacter(QString("A") + QChar(0) + QString("B")));
+  EXPECT_TRUE(HasControlCharacter(QString("\x7f")));
+  EXPECT_EQ(WithoutControlCharacters(QString("A\tB") + QChar(0) + QString("C\x1b\r\n")), QString("ABC"));
 }
 
 TEST(WriteTextFileAtomically, ReplacesTheWholeFileOrNothing) {

@@ -1,5 +1,6 @@
 // tnb render panorama and tnb visible on a small synthetic data folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -152,6 +153,33 @@ TEST_F(Cli, BadInputAndCloudsAboveTheEye) {
   EXPECT_TRUE(r.err.contains("現在地の高度より雲海設定高度が高いため描画できません")) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("雲海なしで描画します"));
   EXPECT_TRUE(QFileInfo(out).isFile());
+}
+
+TEST_F(Cli, AnObserverTileThatIsNotAWholeTileIsCalledDamaged) {
+  test::DataFolder damaged;
+  const QString tile = damaged.paths().tileFolder + MeshCodeOf(static_cast<float>(kLon), static_cast<float>(kLat)).second + ".bh2";
+  const auto run = [&] {
+    QProcess p;
+    p.start(TnbPath(), QStringList{"--data", damaged.root(), "visible", "--lat", QString::number(wgs.lat, 'f', 7), "--lon",
+                                   QString::number(wgs.lon, 'f', 7)});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return CliRun{p.exitCode(), {}, QString::fromUtf8(p.readAllStandardError())};
+  };
+  CliRun r = run();
+  EXPECT_NE(r.code, 0);
+  EXPECT_TRUE(r.err.contains("no elevation tile at this position")) << r.err.toStdString();
+  // A FIFO in the tile's place used to hang the command; a text file is too short to be a tile.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(tile).constData(), 0600), 0);
+  r = run();
+  EXPECT_NE(r.code, 0);
+  EXPECT_TRUE(r.err.contains("elevation tile at this position is damaged")) << r.err.toStdString();
+  QFile::remove(tile);
+  QFile text(tile);
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("not a tile\r\n");
+  text.close();
+  r = run();
+  EXPECT_TRUE(r.err.contains("damaged")) << r.err.toStdString();
 }
 
 TEST_F(Cli, VisibleListsTheSummitWithItsDirection) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -95,6 +99,21 @@ TEST_F(SyntheticPanorama, SummitBehindARidgeLosesItsLabel) {
   EXPECT_EQ(CountColour(engine.Strip(), 0, 0, kStripWidth - 1, 674, kMarkerRed), 0);
   // The terrain peaks exactly at the front summit: the pixel below the marker is terrain.
   EXPECT_NE(GetPixel24(engine.Strip(), f->x, f->y + 1), kWhite24);
+}
+
+TEST_F(SyntheticPanorama, ASkyPictureThatIsAFifoOrADeviceIsNoSkyAndNothingWaits) {
+  AppPaths paths = folder->paths();
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("11.10"), zero = dir.filePath("zero.10");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
+  for (const QString& sky : {fifo, zero}) {
+    paths.skyPicture = sky;
+    PanoramaEngine engine(paths);
+    PanoramaRequest r = Request();
+    r.terrainRange = 5;
+    EXPECT_TRUE(engine.DrawPanorama(r).completed);
+  }
 }
 
 TEST_F(SyntheticPanorama, SameSeedSamePictureWhateverTheThreads) {

@@ -384,5 +384,21 @@ TEST(Declination, TableLookup) {
   EXPECT_EQ(PanoramaEngine::LookupDeclination(folder.root() + "nothing", "533805"), 7.5f);
 }
 
+TEST(Declination, ValuesThatAreNotFiniteOrBeyondThirtyDegreesGiveTheDefault) {
+  test::DataFolder folder;
+  const QString table = folder.paths().declinationTable;
+  const char* values[] = {"1e20°0′", "inf", "-inf", "nan", "30°1′", "-31°", "7°1e300′", "0°inf′"};
+  for (const char* v : values) {
+    SCOPED_TRACE(v);
+    folder.AppendLine("03/1307.03", QStringLiteral("x,y,%1,533805").arg(QString::fromUtf8(v)));
+    const float d = PanoramaEngine::LookupDeclination(table, "533805");
+    EXPECT_EQ(d, kDefaultDeclination);
+    QImage strip(9000, 700, QImage::Format_RGB32);
+    PanoramaEngine::DrawScale(strip, true, d);  // returns: a huge value used to spin for ever
+  }
+  folder.AppendLine("03/1307.03", "x,y,-29°30′,533805");
+  EXPECT_NEAR(PanoramaEngine::LookupDeclination(table, "533805"), -29.5, 1e-6);
+}
+
 }  // namespace
 }  // namespace tnb

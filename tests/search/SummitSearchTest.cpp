@@ -64,6 +64,20 @@ TEST(SearchLine, SplitterFillsNineFieldsAndReadsEmptyAsZero) {
   EXPECT_EQ(SplitSearchLine("a,b,")[2], "0");
 }
 
+TEST(SearchLine, SplitterDropsControlCharactersAndTakesAMillionCommasInOnePass) {
+  const QStringList f = SplitSearchLine(QString("北\t岳,キタ") + QChar(0) + QString("ダケ,山梨県\x1b, 3193 ,35.67,138.23,1"));
+  EXPECT_EQ(f[0], "北岳");
+  EXPECT_EQ(f[1], "キタダケ");
+  EXPECT_EQ(f[2], "山梨県");
+  EXPECT_EQ(f[3], "3193");
+  // Each field used to copy the rest of the line: a line of 10^6 commas froze the dialog.
+  const QStringList many = SplitSearchLine("a" + QString(1000000, QLatin1Char(',')) + "z");
+  ASSERT_EQ(many.size(), 1000001);
+  EXPECT_EQ(many[0], "a");
+  EXPECT_EQ(many[1], "0");
+  EXPECT_EQ(many.last(), "z");
+}
+
 TEST(SearchLine, HiraganaBecomesKatakana) {
   EXPECT_EQ(ToKatakana(" ふじさん "), "フジサン");
   EXPECT_EQ(ToKatakana("きたダケ岳"), "キタダケ岳");

@@ -7,6 +7,8 @@
 
 #include "shell/StartPosition.h"
 
+#include <sys/stat.h>
+
 using namespace tnb;
 
 namespace {
@@ -179,6 +181,19 @@ TEST_F(StartPositionTest, BinaryGarbageFileGivesTheDefaults) {
   EXPECT_GE(s.mapLat, 10);
   EXPECT_LE(s.mapLat, 45.7);
   EXPECT_GE(s.mapZoom, 10);
+}
+
+TEST_F(StartPositionTest, AFifoOrADeviceNamedLikeTheFileGivesTheDefaultsWithoutWaiting) {
+  // Opening a FIFO without a writer for reading waits for ever (the window stayed on its splash).
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+  AppState s = Dirty();
+  LoadStartPosition(s, path());
+  ExpectDefaults(s);
+  QFile::remove(path());
+  ASSERT_TRUE(QFile::link("/dev/zero", path()));
+  s = Dirty();
+  LoadStartPosition(s, path());
+  ExpectDefaults(s);
 }
 
 TEST_F(StartPositionTest, JapaneseFoldersRoundTripAndCp932FilesAreRead) {
