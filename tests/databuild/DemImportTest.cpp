@@ -9,7 +9,7 @@
 #include <cmath>
 #include <functional>
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 #include "databuild/AtomicWrite.h"
 #include "databuild/DemImporter.h"
 #include "databuild/TileWriter.h"
