@@ -25,7 +25,12 @@ TnbRun RunTnb(const QStringList& args, int timeoutMs = kTnbTimeoutMs,
 
 }  // namespace tnb::test
 
-// Skips the running test (or, in SetUpTestSuite, the whole suite) where tnb is not built.
-#define TNB_SKIP_WITHOUT_TNB()          \
-  if (!::tnb::test::TnbIsBuilt())        \
-  GTEST_SKIP() << "tnb is not built at " << ::tnb::test::TnbPath().toStdString()
+// Skips the running test where tnb is not built. (The switch keeps an "else" after the macro from
+// binding to its "if".)
+#define TNB_SKIP_WITHOUT_TNB()       \
+  switch (0)                         \
+  case 0:                            \
+  default:                           \
+    if (::tnb::test::TnbIsBuilt()) { \
+    } else                           \
+      GTEST_SKIP() << "tnb is not built at " << ::tnb::test::TnbPath().toStdString()

@@ -16,8 +16,13 @@ QString SharedDataMissing(const QStringList& relatives);
 
 }  // namespace tnb::test
 
-// Skips the running test unless every named file of the shared real data is present.
-#define TNB_SKIP_WITHOUT_SHARED_DATA(...)                                                             \
-  if (const QString tnbMissing = ::tnb::test::SharedDataMissing(QStringList{__VA_ARGS__});             \
-      !tnbMissing.isEmpty())                                                                          \
-  GTEST_SKIP() << tnbMissing.toStdString()
+// Skips the running test unless every named file of the shared real data is present. (The switch
+// keeps an "else" after the macro from binding to its "if".)
+#define TNB_SKIP_WITHOUT_SHARED_DATA(...)                                                          \
+  switch (0)                                                                                       \
+  case 0:                                                                                          \
+  default:                                                                                         \
+    if (const QString tnbMissing = ::tnb::test::SharedDataMissing(QStringList{__VA_ARGS__});        \
+        tnbMissing.isEmpty()) {                                                                    \
+    } else                                                                                         \
+      GTEST_SKIP() << tnbMissing.toStdString()
