@@ -1,12 +1,10 @@
 // The tnb query commands mesh, datum, sightline and elevation, run as a separate process.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -14,56 +12,27 @@
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
 #include "geo/TextFile.h"
-#include "geo/TileFixture.h"
+#include "support/ElevationTile.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RunTnb.h"
 
 namespace tnb {
 namespace {
 
-struct TnbRun {
-  int status = -1;
-  QString out, err;
-  QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
+using test::TnbRun;
 
 class GeoCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "geo_cli_test";
-      static char* argv[] = {name, nullptr};
-      new QCoreApplication(argc, argv);
-    }
-    QString bin = qEnvironmentVariable("TNB_BIN_DIR");
-#ifdef TNB_BIN_DIR_BUILT
-    if (bin.isEmpty()) bin = QStringLiteral(TNB_BIN_DIR_BUILT);
-#endif
-    if (bin.isEmpty()) GTEST_SKIP() << "TNB_BIN_DIR not set";
-    tnb_ = bin + "/tnb";
-    ASSERT_TRUE(QFileInfo(tnb_).isExecutable()) << tnb_.toStdString();
-  }
+  void SetUp() override { TNB_SKIP_WITHOUT_TNB(); }
   // withRuntimeFolder false: run as in a root shell or CI, where the session names no runtime folder.
   TnbRun Tnb(const QStringList& args, bool withRuntimeFolder = true) const {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     if (withRuntimeFolder)
       env.insert("XDG_RUNTIME_DIR", runtime_.path());
     else
       env.remove("XDG_RUNTIME_DIR");
-    p.setProcessEnvironment(env);
-    p.start(tnb_, args);
-    TnbRun r;
-    if (!p.waitForFinished(30000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return test::RunTnb(args, 30000, env);
   }
   // A data folder with one elevation tile (every cell names its row and column) and a work folder.
   QString MakeDataFolder(const QString& code) {
@@ -74,13 +43,12 @@ class GeoCommandsTest : public ::testing::Test {
     return root;
   }
 
-  QString tnb_;
   QTemporaryDir runtime_, dataDir_;
 };
 
 TEST_F(GeoCommandsTest, MeshGivesTheCodesOfTheTokyoDatumPosition) {
   TnbRun r = Tnb({"mesh", "--lat", "35.36336", "--lon", "138.729614", "--datum", "tokyo"});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("first: 5338\n")) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("second: 533805\n"));
   EXPECT_TRUE(r.out.contains("tokyo_lat: 35.36336\n"));
@@ -88,7 +56,7 @@ TEST_F(GeoCommandsTest, MeshGivesTheCodesOfTheTokyoDatumPosition) {
   // WGS84 input is shifted first: near a cell line the shift changes the code.
   const double lat = 35.6812, lon = 139.7485;  // just west of the 139.75 line; its Tokyo position lies east of it
   r = Tnb({"mesh", "--lat", QString::number(lat, 'g', 12), "--lon", QString::number(lon, 'g', 12), "--json"});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QJsonObject j = r.json();
   const GeoPos tokyo = ShiftToDataDatum(lat, lon);
   EXPECT_NEAR(j["tokyo_lat"].toDouble(), tokyo.lat, 1e-12);
@@ -102,7 +70,7 @@ TEST_F(GeoCommandsTest, MeshGivesTheCodesOfTheTokyoDatumPosition) {
 
 TEST_F(GeoCommandsTest, DatumShiftsBothWays) {
   TnbRun r = Tnb({"datum", "--lat", "35.68", "--lon", "139.77", "--to", "wgs84", "--json"});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   QJsonObject j = r.json();
   EXPECT_NEAR(j["lat"].toDouble(), 35.68322784737121, 1e-10);
   EXPECT_NEAR(j["lon"].toDouble(), 139.76677155676157, 1e-10);
@@ -110,7 +78,7 @@ TEST_F(GeoCommandsTest, DatumShiftsBothWays) {
   EXPECT_NEAR(j["shift_lon"].toDouble(), -0.0032284, 1e-7);
 
   r = Tnb({"datum", "--lat", "35.68322784737121", "--lon", "139.76677155676157", "--to", "tokyo"});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QStringList lines = r.out.split('\n');
   ASSERT_GE(lines.size(), 3) << r.out.toStdString();
   EXPECT_EQ(lines[0], "to: tokyo");
@@ -123,7 +91,7 @@ TEST_F(GeoCommandsTest, SightlineConvertsBothPositionsAndReportsTheCurvature) {
   const double north = 35 + 100.0 / 111.12;
   TnbRun r = Tnb({"sightline", "--from-lat", "35", "--from-lon", "139", "--eye", "0", "--to-lat", QString::number(north, 'g', 12),
                "--to-lon", "139", "--height", "0", "--json"});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   QJsonObject j = r.json();
   EXPECT_NEAR(j["distance_km"].toDouble(), 100.0, 0.05);  // the two datum shifts differ a little
   EXPECT_NEAR(j["elevation_angle"].toDouble(), -0.450, 0.001);
@@ -132,7 +100,7 @@ TEST_F(GeoCommandsTest, SightlineConvertsBothPositionsAndReportsTheCurvature) {
 
   r = Tnb({"sightline", "--from-lat", "35.36", "--from-lon", "138.73", "--eye", "3776", "--to-lat", "35.36", "--to-lon",
            "139.73", "--json"});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   j = r.json();
   EXPECT_NEAR(j["azimuth"].toDouble(), 89.71, 0.01);
   EXPECT_LT(j["elevation_angle"].toDouble(), -2.0);
@@ -142,16 +110,16 @@ TEST_F(GeoCommandsTest, ElevationFromTheLocalTileOrNone) {
   const QString data = MakeDataFolder("533946");
   const test::WgsPoint p = test::WgsOfCellCentre("533946", 10, 37);
   TnbRun r = Tnb({"elevation", "--lat", QString::number(p.lat, 'g', 9), "--lon", QString::number(p.lon, 'g', 9), "--data", data});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "elevation: 217\nsource: local tile\n");
 
   // The data folder may also stand before the command, as "--data DIR" or "--data=DIR".
   r = Tnb({"--data", data, "elevation", "--lat", "35.0", "--lon", "139.0", "--json"});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.json()["elevation"].toInt(), kMissingElevation);
   EXPECT_EQ(r.json()["source"].toString(), "none");
   r = Tnb({"--data=" + data, "elevation", "--lat", QString::number(p.lat, 'g', 9), "--lon", QString::number(p.lon, 'g', 9)});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "elevation: 217\nsource: local tile\n");
 }
 
@@ -163,12 +131,12 @@ TEST_F(GeoCommandsTest, ErrorsStayOneLineWhenTheSessionNamesNoRuntimeFolder) {
   for (const QStringList& args : cases) {
     SCOPED_TRACE(args.join(' ').toStdString());
     const TnbRun r = Tnb(args, false);
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.startsWith("tnb " + args[0] + ": ")) << r.err.toStdString();
   }
   const TnbRun unknown = Tnb({"--data=/nowhere", "meshes"}, false);
-  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_TRUE(unknown.err.startsWith("tnb: unknown command")) << unknown.err.toStdString();
   EXPECT_EQ(unknown.err.count('\n'), 1) << unknown.err.toStdString();
 }
@@ -192,14 +160,14 @@ TEST_F(GeoCommandsTest, OnlineElevationSaysWhichTileAnswered) {
   const QStringList where = {"--lat", QString::number(p.lat, 'g', 9), "--lon", QString::number(p.lon, 'g', 9), "--data", data};
 
   TnbRun r = Tnb(QStringList{"elevation", "--online", "--json"} + where);
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.json()["elevation"].toInt(), 1234);
   EXPECT_EQ(r.json()["source"].toString(), "online tile");
   EXPECT_FALSE(QFileInfo::exists(data + "/10/dem10b.txt"));
 
   server.hang(path);
   r = Tnb(QStringList{"elevation", "--online", "--timeout-ms", "500"} + where);
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "elevation: 217\nsource: local tile\n");
   EXPECT_FALSE(QFileInfo::exists(data + "/10/dem10b.txt"));
 }
@@ -225,7 +193,7 @@ TEST_F(GeoCommandsTest, BadArgumentsGiveOneLineAndStatus2) {
   for (const QStringList& args : cases) {
     SCOPED_TRACE(args.join(' ').toStdString());
     const TnbRun r = Tnb(args);
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.startsWith("tnb " + args[0] + ": ")) << r.err.toStdString();

@@ -2,24 +2,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "TestFolder.h"
 #include "databuild/AtomicWrite.h"
 #include "databuild/CsvImporter.h"
 #include "geo/FieldSplitter.h"
 #include "geo/GeoPos.h"
 #include "geo/PlaceData.h"
 #include "geo/TextFile.h"
+#include "support/TestFolder.h"
 
 using namespace tnb;
 using namespace tnb::databuild;
 
 namespace {
 
-const QByteArray kSummits =
-    "name,reading,prefecture,elevation,lat,lon,class\n"
-    "富士山,ふじさん,山梨県,3776,35.360833,138.7275,1\n"
-    "毛無山,ケナシヤマ,静岡県,1964,35.4125,138.5425,2\n"
-    "\"大室山\",オオムロヤマ,静岡県,580,34.9033,139.0947,9\n";
+using test::kSummits;
 
 QString PathIn(const QTemporaryDir& d, const char* rel) { return d.path() + QLatin1Char('/') + QLatin1String(rel); }
 
@@ -234,23 +230,6 @@ TEST(CsvImport, AMissingDataFolderStopsTheImportAndIsNotCreated) {
     }
     EXPECT_FALSE(QFileInfo::exists(typo));
   }
-}
-
-TEST(CsvImport, CommandReportsTheBadLineAndFailsWithoutTouchingTheFolder) {
-  if (!QFileInfo::exists(qEnvironmentVariable("TNB_BIN_DIR") + QStringLiteral("/tnb"))) GTEST_SKIP() << "tnb is not built";
-  QTemporaryDir data;
-  test::WriteAll(PathIn(data, "good.csv"), kSummits);
-  ASSERT_EQ(test::RunTnb({"data", "import-summits", "--out", data.path(), PathIn(data, "good.csv")}).exitCode, 0);
-  const QByteArray before = test::Sha1(data.path() + QStringLiteral("/03/5338.033"));
-  test::WriteAll(PathIn(data, "bad.csv"), QByteArray(kSummits) + "北岳,キタダケ,山梨県,high,35.67,138.23,1\n");
-  const auto r = test::RunTnb({"data", "import-summits", "--out", data.path(), PathIn(data, "bad.csv")});
-  EXPECT_NE(r.exitCode, 0);
-  EXPECT_TRUE(r.err.contains(PathIn(data, "bad.csv") + QStringLiteral(":5:"))) << r.err.toStdString();
-  int errorLines = 0;
-  for (const QString& line : r.err.split(QLatin1Char('\n')))
-    if (line.startsWith(QStringLiteral("tnb "))) ++errorLines;
-  EXPECT_EQ(errorLines, 1) << r.err.toStdString();
-  EXPECT_EQ(test::Sha1(data.path() + QStringLiteral("/03/5338.033")), before);
 }
 
 TEST(CsvImport, HiraganaBecomesKatakana) {

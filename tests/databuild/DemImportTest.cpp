@@ -15,7 +15,7 @@
 #include <functional>
 #include <limits>
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 #include "databuild/AtomicWrite.h"
 #include "databuild/DemImporter.h"
 #include "databuild/TileWriter.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 #include "databuild/CsvImporter.h"
 #include "databuild/DemoNames.h"
 #include "databuild/DemoTerrain.h"

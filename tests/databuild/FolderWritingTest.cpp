@@ -11,7 +11,7 @@
 
 #include <map>
 
-#include "TestFolder.h"
+#include "support/TestFolder.h"
 #include "databuild/AtomicWrite.h"
 #include "databuild/CsvImporter.h"
 #include "databuild/DemImporter.h"

@@ -7,79 +7,18 @@
 
 #include <cmath>
 
-#include "TestFolder.h"
 #include "databuild/AtomicWrite.h"
 #include "databuild/DemImporter.h"
 #include "databuild/GsiTileSource.h"
 #include "databuild/TileWriter.h"
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
-#include "support/LoopbackHttpServer.h"
+#include "support/GsiTileService.h"
+#include "support/TestFolder.h"
 
 using namespace tnb;
 using namespace tnb::databuild;
-
-namespace {
-
-constexpr int kZoom = 10;
-
-double GlobalX(double lon) { return (lon + 180.0) / 360.0 * 256.0 * (1 << kZoom); }
-double GlobalY(double lat) {
-  const double s = std::sin(lat * kDegToRad);
-  return (1.0 - std::log((1 + s) / (1 - s)) / (2 * kPi)) / 2.0 * 256.0 * (1 << kZoom);
-}
-// A plane in global pixel coordinates, reproduced exactly by bilinear sampling.
-double Plane(double gx, double gy) { return 800.0 + 0.5 * (gx - 232000) - 0.3 * (gy - 103000); }
-// No data (sea) south of this latitude.
-constexpr double kSeaSouthOf = 35.345;
-
-QByteArray TextTile(long long tx, long long ty) {
-  QByteArray out;
-  for (int j = 0; j < 256; ++j) {
-    for (int i = 0; i < 256; ++i) {
-      const double gx = tx * 256.0 + i + 0.5, gy = ty * 256.0 + j + 0.5;
-      if (i) out += ',';
-      out += gy > GlobalY(kSeaSouthOf) ? QByteArray("e") : QByteArray::number(Plane(gx, gy), 'f', 2);
-    }
-    out += '\n';
-  }
-  return out;
-}
-
-QByteArray PngTile(long long tx, long long ty) {
-  QImage img(256, 256, QImage::Format_RGB32);
-  for (int j = 0; j < 256; ++j)
-    for (int i = 0; i < 256; ++i) {
-      const double gx = tx * 256.0 + i + 0.5, gy = ty * 256.0 + j + 0.5;
-      long v = 1L << 23;
-      if (gy <= GlobalY(kSeaSouthOf)) {
-        v = std::lround(Plane(gx, gy) * 100);
-        if (v < 0) v += 1L << 24;
-      }
-      img.setPixel(i, j, qRgb((v >> 16) & 255, (v >> 8) & 255, v & 255));
-    }
-  QByteArray bytes;
-  QBuffer b(&bytes);
-  b.open(QIODevice::WriteOnly);
-  img.save(&b, "PNG");
-  return bytes;
-}
-
-// The Tokyo-datum mesh 533805 (about 35.337–35.420 N, 138.622–138.747 E in WGS84).
-const WgsBox kBox{35.336, 138.620, 35.421, 138.749};
-
-void ServeTiles(test::LoopbackHttpServer& server, bool png) {
-  for (long long ty = static_cast<long long>(GlobalY(kBox.north)) / 256; ty <= static_cast<long long>(GlobalY(kBox.south)) / 256; ++ty)
-    for (long long tx = static_cast<long long>(GlobalX(kBox.west)) / 256; tx <= static_cast<long long>(GlobalX(kBox.east)) / 256; ++tx) {
-      const std::string path = "/dem/" + std::to_string(kZoom) + "/" + std::to_string(tx) + "/" + std::to_string(ty) + (png ? ".png" : ".txt");
-      if (png)
-        server.serve(path, PngTile(tx, ty).toStdString(), "image/png");
-      else
-        server.serve(path, TextTile(tx, ty).toStdString(), "text/plain");
-    }
-}
-
-}  // namespace
+using namespace tnb::test;
 
 class GsiTileImport : public ::testing::TestWithParam<bool> {};
 
@@ -123,7 +62,7 @@ TEST_P(GsiTileImport, TilesAreFetchedCachedAndImported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextAndPng, GsiTileImport, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("Png") : std::string("Text"); });
+                         [](const auto& instance) { return instance.param ? std::string("Png") : std::string("Text"); });
 
 TEST(GsiTileImport, AnErrorPageServedAsATileIsNotCached) {
   test::LoopbackHttpServer server;
@@ -253,53 +192,4 @@ TEST(GsiTileDecode, BadTextTileNamesFileAndLine) {
     EXPECT_NE(std::string(e.what()).find("tile.txt:5:"), std::string::npos) << e.what();
   }
   EXPECT_THROW(DecodeGsiTile("1,2,3\n", "short.txt"), DataBuildError);
-}
-
-TEST(GsiTileDecode, RealFixturesDecodeAlike) {
-  const QString dir = qEnvironmentVariable("TNB_SHARED_DATA") + QStringLiteral("/dem/gsi_fixtures/");
-  if (!QFileInfo::exists(dir + "gsi-dem-z8-x229-y94.txt")) GTEST_SKIP() << "no shared GSI fixtures at " << dir.toStdString();
-  const auto text = DecodeGsiTile(test::ReadAll(dir + "gsi-dem-z8-x229-y94.txt"), "txt");
-  const auto png = DecodeGsiTile(test::ReadAll(dir + "gsi-dem-z8-x229-y94.png"), "png");
-  int both = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    ASSERT_EQ(std::isnan(text[i]), std::isnan(png[i])) << i;
-    if (!std::isnan(text[i])) {
-      ASSERT_NEAR(text[i], png[i], 0.011) << i;
-      ++both;
-    }
-  }
-  EXPECT_GT(both, 1000);
-}
-
-TEST(GsiTileImport, CommandUsesTheElevationServiceOfTheSettings) {
-  if (!QFileInfo::exists(qEnvironmentVariable("TNB_BIN_DIR") + QStringLiteral("/tnb"))) GTEST_SKIP() << "tnb is not built";
-  test::LoopbackHttpServer server;
-  ServeTiles(server, false);
-  QTemporaryDir out;
-  // The folder's settings name the loopback server as the elevation service.
-  test::WriteAll(out.filePath("10/services.ini"),
-                 QByteArray("[services]\r\ngsi_dem=") + server.baseUrl().c_str() + "/dem/{z}/{x}/{y}.txt\r\n");
-  const QString box = QStringLiteral("%1,%2,%3,%4").arg(kBox.south).arg(kBox.west).arg(kBox.north).arg(kBox.east);
-  const auto r = test::RunTnb({"data", "import-gsi-tiles", "--out", out.path(), "--bbox", box, "--zoom", QString::number(kZoom)});
-  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.out.contains(QStringLiteral("tiles: "))) << r.out.toStdString();
-  EXPECT_FALSE(server.requests().empty());
-  const GeoPos t = PostPosition(MeshOrigin(QStringLiteral("533805")), 60, 60);
-  const GeoPos w = ShiftToMapDatum(t.lat, t.lon).pos;
-  EXPECT_NEAR(test::TilePost(out.filePath("01/533805.bh2"), 60, 60).first, Plane(GlobalX(w.lon), GlobalY(w.lat)), 0.51);
-  // A dead server: nothing fetched, a one-line error, no tiles written.
-  QTemporaryDir empty;
-  const auto dead = test::RunTnb({"data", "import-gsi-tiles", "--out", empty.path(), "--bbox", box, "--zoom", "10", "--url",
-                                  QString::fromStdString(server.baseUrl()) + "/none/{z}/{x}/{y}.txt"});
-  EXPECT_NE(dead.exitCode, 0);
-  EXPECT_TRUE(dead.err.contains(QStringLiteral("no tile could be fetched"))) << dead.err.toStdString();
-  // Zoom levels and time-outs that are not whole numbers in range stop before any download.
-  const size_t asked = server.requests().size();
-  for (const auto& [option, value] : {std::pair{"--zoom", "14.5"}, {"--zoom", "1e10"}, {"--zoom", "-1"}, {"--timeout-ms", "1e12"}}) {
-    const auto bad = test::RunTnb({"data", "import-gsi-tiles", "--out", empty.path(), "--bbox", box, option, value});
-    EXPECT_NE(bad.exitCode, 0) << option << " " << value;
-    EXPECT_TRUE(bad.err.contains(QString::fromLatin1(option))) << bad.err.toStdString();
-  }
-  EXPECT_EQ(server.requests().size(), asked);
-  EXPECT_FALSE(QFileInfo::exists(empty.filePath("01/533805.bh2")));
 }

@@ -15,7 +15,8 @@
 
 #include <map>
 
-#include "TestFolder.h"
+#include "support/RunTnb.h"
+#include "support/TestFolder.h"
 #include "databuild/AtomicWrite.h"
 #include "geo/DataFolderLock.h"
 

@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "TestFolder.h"
 #include "databuild/CsvImporter.h"
 #include "databuild/DemImporter.h"
 #include "databuild/FolderBuilder.h"
@@ -11,14 +10,16 @@
 #include "geo/GeoPos.h"
 #include "geo/PlaceData.h"
 #include "geo/TextFile.h"
+#include "support/SharedData.h"
+#include "support/TestFolder.h"
 
 using namespace tnb;
 using namespace tnb::databuild;
 
 TEST(RealDataFolder, FujiSurugaBayAndTheSummitList) {
-  const QString shared = qEnvironmentVariable("TNB_SHARED_DATA");
+  TNB_SKIP_WITHOUT_SHARED_DATA("dem/N35E138.hgt");
+  const QString shared = test::SharedDataFolder();
   const QString hgt = shared + "/dem/N35E138.hgt";
-  if (shared.isEmpty() || !QFileInfo::exists(hgt)) GTEST_SKIP() << "no shared real data (TNB_SHARED_DATA=" << shared.toStdString() << ")";
   if (!QFileInfo::exists(DefaultLeafletDir() + "/dist/leaflet.js")) GTEST_SKIP() << "no Leaflet package";
   QTemporaryDir tmp;
   const QString root = tmp.filePath("TNB_DATA");

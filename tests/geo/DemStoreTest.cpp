@@ -1,8 +1,9 @@
 // Elevation tiles: the renderers' grid loader, the local point query, the online query with
 // its fallbacks, the download helper and the service settings.
+#include "DemStoreFixture.h"
+
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,45 +19,9 @@
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
 #include "geo/TextFile.h"
-#include "geo/TileFixture.h"
-#include "support/LoopbackHttpServer.h"
 
 namespace tnb {
 namespace {
-
-using test::IndexValue;
-using test::WgsOfCellCentre;
-using test::WgsPoint;
-using test::WriteTile;
-
-const QString kCode = "533946";  // central Tokyo
-
-void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "dem_store_test";
-  static char* argv[] = {name, nullptr};
-  new QCoreApplication(argc, argv);  // lives for the whole test program
-}
-
-class DemStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnsureApplication();
-    ASSERT_TRUE(dir_.isValid());
-    QDir(dir_.path()).mkpath("01");
-    QDir(dir_.path()).mkpath("10");
-    tileFolder_ = dir_.path() + "/01/";
-    workFolder_ = dir_.path() + "/10/";
-  }
-  DemStore Store(ServiceSettings services = ServiceSettings::Defaults()) const {
-    return DemStore(tileFolder_, workFolder_, services);
-  }
-  QString TileFile(const QString& code = kCode) const { return tileFolder_ + code + ".bh2"; }
-
-  QTemporaryDir dir_;
-  QString tileFolder_, workFolder_;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Local point query
@@ -428,33 +393,6 @@ TEST_F(OnlineElevationTest, MissingTileHangingServerOrStaleCacheGiveTheLocalValu
   EXPECT_FALSE(r.fromService);
   EXPECT_EQ(r.elevation, kLocal);
 }
-
-TEST_F(OnlineElevationTest, ReadsARealElevationTextTile) {
-  QByteArray shared = qgetenv("TNB_SHARED_DATA");
-#ifdef TNB_SHARED_DATA_BUILT
-  if (shared.isEmpty()) shared = TNB_SHARED_DATA_BUILT;
-#endif
-  const QString path = QString::fromLocal8Bit(shared) + "/dem/gsi_fixtures/gsi-dem-z8-x229-y94.txt";
-  if (shared.isEmpty() || !QFileInfo::exists(path)) GTEST_SKIP() << "shared data absent: " << path.toStdString();
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray real = f.readAll();
-  server_.serve(TilePathOnServer(), real.toStdString());
-  const QStringList lines = DecodeText(real).split('\n');
-  const QStringList row = lines[std::max(pixel_.py, 1LL) - 1].trimmed().split(',');
-  ASSERT_EQ(row.size(), 256);
-  const QString expected = row[pixel_.px];
-  const DemStore::OnlineResult r = Query(point_);
-  if (expected == "e") {
-    EXPECT_FALSE(r.fromService);
-  } else {
-    EXPECT_TRUE(r.fromService);
-    EXPECT_EQ(r.elevation, static_cast<int>(std::nearbyint(expected.toDouble())));
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Download helper and settings
 
 TEST_F(DemStoreTest, FetchToFileWritesOnlySuccessfulAnswers) {
   test::LoopbackHttpServer server;

@@ -10,7 +10,7 @@
 #include "geo/GeoPos.h"
 #include "render/PanoramaEngine.h"
 #include "render/PixelColour.h"
-#include "render/RenderFixture.h"
+#include "support/DataFolder.h"
 
 namespace tnb {
 namespace {
@@ -47,7 +47,7 @@ class SyntheticPanorama : public ::testing::Test {
     });
     folder->AddSummit("奥山", "オクヤマ", 200, hidden.lat, hidden.lon, 1);
     folder->AddSummit("前山", "マエヤマ", 300, front.lat, front.lon, 1);
-    folder->AppendLine("03/1307.03", QString("x,y,6°30′,%1").arg(MeshCodeOf(kLon, kLat).second));
+    folder->AppendLine("03/1307.03", QString("x,y,6°30′,%1").arg(MeshCodeOf(static_cast<float>(kLon), static_cast<float>(kLat)).second));
   }
   static void TearDownTestSuite() {
     delete folder;

@@ -4,7 +4,7 @@
 
 #include "geo/GeoPos.h"
 #include "render/PanoramaGeometry.h"
-#include "render/RenderFixture.h"
+#include "support/DataFolder.h"
 
 namespace tnb {
 namespace {

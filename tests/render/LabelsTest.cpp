@@ -7,7 +7,7 @@
 #include "render/PanoramaEngine.h"
 #include "render/PanoramaLabels.h"
 #include "render/PixelColour.h"
-#include "render/RenderFixture.h"
+#include "support/DataFolder.h"
 
 namespace tnb {
 namespace {

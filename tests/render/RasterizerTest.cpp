@@ -38,7 +38,9 @@ TEST(TriangleFill, AdjacentTrianglesCoverEachPixelOnce) {
       ASSERT_LE(c, 1) << "mesh " << m << ": a pixel filled twice";
       covered += c;
     }
-    if (m < 2) EXPECT_EQ(covered, 100) << "mesh " << m;  // every pixel centre of the 10 × 10 square
+    if (m < 2) {
+      EXPECT_EQ(covered, 100) << "mesh " << m;  // every pixel centre of the 10 × 10 square
+    }
   }
   // The fan's outline is the polygon (3,1) (17,1) (19,10) (17,19) (3,19) (1,10): its area 306 = covered pixels
   // up to the rounding of the slanted edges; no hole inside.

@@ -4,14 +4,15 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 
 #include "geo/GeoPos.h"
 #include "render/PanoramaEngine.h"
-#include "render/TerrainHoles.h"
+#include "TerrainHoles.h"
+#include "support/RunTnb.h"
+#include "support/SharedData.h"
 
 namespace tnb {
 namespace {
@@ -40,24 +41,14 @@ GreatCircle Independent(double lat1, double lon1, double lat2, double lon2) {
 class RealData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const QString shared = qEnvironmentVariable("TNB_SHARED_DATA");
-    const QString bin = qEnvironmentVariable("TNB_BIN_DIR");
-    const QString hgt = shared + "/dem/N35E138.hgt", summits = shared + "/mountains/summits_wgs84.csv";
-    if (shared.isEmpty() || !QFileInfo(hgt).isFile() || !QFileInfo(summits).isFile()) {
-      skip = "no shared real data (TNB_SHARED_DATA/dem/N35E138.hgt)";
-      return;
-    }
-    if (!QFileInfo(bin + "/tnb").isExecutable()) {
-      skip = "tnb is not built in TNB_BIN_DIR";
-      return;
-    }
+    skip = test::SharedDataMissing({"dem/N35E138.hgt", "mountains/summits_wgs84.csv"});
+    if (skip.isEmpty() && !test::TnbIsBuilt()) skip = "tnb is not built at " + test::TnbPath();
+    if (!skip.isEmpty()) return;
+    const QString hgt = test::SharedDataFile("dem/N35E138.hgt");
+    const QString summits = test::SharedDataFile("mountains/summits_wgs84.csv");
     dir = new QTemporaryDir;
     const QString out = dir->path() + "/";
-    auto run = [&](const QStringList& args) {
-      QProcess p;
-      p.start(bin + "/tnb", args);
-      return p.waitForFinished(120000) && p.exitCode() == 0;
-    };
+    auto run = [](const QStringList& args) { return test::RunTnb(args).exitCode == 0; };
     ok = run({"data", "import-dem", "--out", out, hgt}) && run({"data", "import-summits", "--out", out, summits});
   }
   static void TearDownTestSuite() {

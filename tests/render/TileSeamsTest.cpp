@@ -5,8 +5,8 @@
 #include <set>
 
 #include "geo/GeoPos.h"
-#include "render/RenderFixture.h"
-#include "render/TerrainHoles.h"
+#include "support/DataFolder.h"
+#include "TerrainHoles.h"
 #include "render/TileSeams.h"
 
 namespace tnb {

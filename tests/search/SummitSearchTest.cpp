@@ -1,7 +1,6 @@
 // Summit and municipality search: filters, list lines, result texts and the dialog's flow.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -249,10 +248,3 @@ TEST_F(SearchFixture, TypedTextIsShownAsTypedInTheConditionLine) {
 
 }  // namespace
 }  // namespace tnb
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 
@@ -66,14 +65,6 @@ TEST(MapRulers, LeftTicksGoUpToRow100AndDownToTheRulerEnd) {
 }
 
 namespace {
-// Drawing text needs the font database of a GUI application.
-void EnsureGuiApp() {
-  static int argc = 1;
-  static char name[] = "shell_layout_test";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-}
 bool AllWhite(const QImage& image) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
@@ -88,7 +79,6 @@ bool ColumnHasInk(const QImage& image, int x, int y0, int y1) {
 }  // namespace
 
 TEST(MapRulers, NothingIsDrawnAtZoom8) {
-  EnsureGuiApp();
   QImage bottom(1114, 25, QImage::Format_RGB32), left(25, 805, QImage::Format_RGB32);
   bottom.fill(Qt::red);
   left.fill(Qt::red);
@@ -100,7 +90,6 @@ TEST(MapRulers, NothingIsDrawnAtZoom8) {
 }
 
 TEST(MapRulers, DrawnTicksSitWhereTheTickListPutsThem) {
-  EnsureGuiApp();
   QImage bottom(1114, 25, QImage::Format_RGB32);
   DrawBottomRuler(bottom, 14, 35, 575);
   const RulerTicks r = BottomRulerTicks(14, 35, 575, 1114);

@@ -1,10 +1,12 @@
 #pragma once
-// The one QApplication of a widget test executable, made on first use and kept for the process.
+// The one QApplication of a widget test executable: the one its test main made (QtTestMain.cpp),
+// or, without that main, one made on first use and kept for the process.
 #include <QApplication>
 
 namespace tnb::test {
 
 inline QApplication& App() {
+  if (auto* made = qobject_cast<QApplication*>(QCoreApplication::instance())) return *made;
   static int argc = 1;
   static char name[] = "tnb_widget_test";
   static char* argv[] = {name, nullptr};

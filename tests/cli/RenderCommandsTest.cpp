@@ -8,20 +8,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include "geo/GeoPos.h"
-#include "render/RenderFixture.h"
+#include "support/DataFolder.h"
+#include "support/RunTnb.h"
 
 namespace tnb {
 namespace {
 
-struct CliRun {
-  int code = -1;
-  QString out, err;
-};
-
-class Cli : public ::testing::Test {
+class RenderCommands : public ::testing::Test {
  protected:
   // Observer: 35.0417 N, 138.8125 E in the data datum; a 300 m cone 3 km south of it.
   static constexpr double kLat = 35.0 + 2.5 / 60, kLon = 138.75 + 0.0625;
@@ -42,35 +37,23 @@ class Cli : public ::testing::Test {
     delete folder;
     folder = nullptr;
   }
-  void SetUp() override {
-    if (!QFileInfo(TnbPath()).isExecutable()) GTEST_SKIP() << "tnb is not built in TNB_BIN_DIR";
-  }
-  static QString TnbPath() { return qEnvironmentVariable("TNB_BIN_DIR") + "/tnb"; }
-  static CliRun Tnb(const QStringList& args) {
-    QProcess p;
-    p.start(TnbPath(), QStringList{"--data", folder->root()} + args);
-    CliRun r;
-    if (!p.waitForFinished(120000)) return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-  }
+  void SetUp() override { TNB_SKIP_WITHOUT_TNB(); }
+  static test::TnbRun Tnb(const QStringList& args) { return test::RunTnb(QStringList{"--data", folder->root()} + args); }
   static QStringList Where() {
     return {"--lat", QString::number(wgs.lat, 'f', 7), "--lon", QString::number(wgs.lon, 'f', 7), "--elev", "5"};
   }
 };
-test::DataFolder* Cli::folder = nullptr;
-GeoPos Cli::wgs;
+test::DataFolder* RenderCommands::folder = nullptr;
+GeoPos RenderCommands::wgs;
 
-TEST_F(Cli, StylesReachTheDrawing) {
+TEST_F(RenderCommands, StylesReachTheDrawing) {
   const QString photo = folder->root() + "photo.jpg", pen = folder->root() + "pen.jpg";
-  CliRun r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--style", "photo", "--seed", "1", "--out", photo});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  test::TnbRun r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--style", "photo", "--seed", "1", "--out", photo});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("eye elevation m: 15")) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("visible summits: 1")) << r.out.toStdString();
   r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--style", "pen", "--out", pen});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QImage a(photo), b(pen);
   ASSERT_EQ(a.size(), QSize(9000, 700));
   // The pen drawing has a white sky; the photo-like one the sky picture (or its blue stand-in).
@@ -80,48 +63,48 @@ TEST_F(Cli, StylesReachTheDrawing) {
   // A window centred on an azimuth.
   r = Tnb(QStringList{"render", "panorama"} + Where() +
           QStringList{"--view", "180", "--width", "800", "--title", "前山の眺め", "--out", pen});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(QImage(pen).size(), QSize(800, 700));
 }
 
-TEST_F(Cli, ThePictureFormatFollowsTheExtension) {
+TEST_F(RenderCommands, ThePictureFormatFollowsTheExtension) {
   const QString png = folder->root() + "view.PNG";
-  CliRun r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--view", "90", "--width", "400", "--out", png});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  test::TnbRun r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--view", "90", "--width", "400", "--out", png});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   QFile file(png);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(8).startsWith("\x89PNG")) << "a .png name gets PNG bytes";
   EXPECT_EQ(QImage(png).size(), QSize(400, 700));
   const QString jpeg = folder->root() + "view.jpeg";
   r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--view", "90", "--width", "400", "--out", jpeg});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   QFile jpegFile(jpeg);
   ASSERT_TRUE(jpegFile.open(QIODevice::ReadOnly));
   EXPECT_TRUE(jpegFile.read(3).startsWith("\xff\xd8\xff"));
   // An extension of no known picture format is refused before anything is drawn or written.
   const QString gif = folder->root() + "view.gif";
   r = Tnb(QStringList{"render", "panorama"} + Where() + QStringList{"--out", gif});
-  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains(".png")) << r.err.toStdString();
   EXPECT_FALSE(QFileInfo::exists(gif));
 }
 
-TEST_F(Cli, EachCommandPrintsItsOwnUsage) {
-  CliRun r = Tnb(QStringList{"render", "panorama", "--help"});
-  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+TEST_F(RenderCommands, EachCommandPrintsItsOwnUsage) {
+  test::TnbRun r = Tnb(QStringList{"render", "panorama", "--help"});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.startsWith("usage: tnb render panorama")) << r.out.toStdString();
   for (const char* option : {"--range", "--threads", "--out", "--view"}) EXPECT_TRUE(r.out.contains(option)) << option;
   r = Tnb(QStringList{"visible", "-h"});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(r.out.startsWith("usage: tnb visible")) << r.out.toStdString();
   // The whole list names every option of every command.
   r = Tnb(QStringList{"--help"});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.exitCode, 0);
   for (const char* option : {"--range", "--threads", "--seed", "--land-cover", "--timeout-ms", "--leaflet"})
     EXPECT_TRUE(r.out.contains(option)) << option;
 }
 
-TEST_F(Cli, BadInputAndCloudsAboveTheEye) {
+TEST_F(RenderCommands, BadInputAndCloudsAboveTheEye) {
   const QString out = folder->root() + "x.jpg";
   struct Case {
     QStringList args;
@@ -135,43 +118,36 @@ TEST_F(Cli, BadInputAndCloudsAboveTheEye) {
       {Where().mid(0, 4) + QStringList{"--elev", "20000"}, "--elev"},
   };
   for (const auto& c : cases) {
-    const CliRun r = Tnb(QStringList{"render", "panorama", "--out", out} + c.args);
-    EXPECT_NE(r.code, 0) << c.what;
+    const test::TnbRun r = Tnb(QStringList{"render", "panorama", "--out", out} + c.args);
+    EXPECT_NE(r.exitCode, 0) << c.what;
     EXPECT_TRUE(r.err.contains(c.what)) << r.err.toStdString();
     EXPECT_EQ(r.err.trimmed().count('\n'), r.err.contains("XDG_RUNTIME_DIR") ? 1 : 0) << r.err.toStdString();
   }
-  const CliRun noData = [&] {
-    QProcess p;
-    p.start(TnbPath(), QStringList{"--data", folder->root() + "missing", "render", "panorama", "--out", out} + Where());
-    p.waitForFinished(60000);
-    return CliRun{p.exitCode(), {}, QString::fromUtf8(p.readAllStandardError())};
-  }();
-  EXPECT_NE(noData.code, 0);
+  const test::TnbRun noData =
+      test::RunTnb(QStringList{"--data", folder->root() + "missing", "render", "panorama", "--out", out} + Where());
+  EXPECT_NE(noData.exitCode, 0);
   // Clouds above the eye: the message, and a drawing without clouds.
-  const CliRun r = Tnb(QStringList{"render", "panorama", "--cloud", "1000", "--out", out} + Where());
-  EXPECT_EQ(r.code, 0);
+  const test::TnbRun r = Tnb(QStringList{"render", "panorama", "--cloud", "1000", "--out", out} + Where());
+  EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(r.err.contains("現在地の高度より雲海設定高度が高いため描画できません")) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("雲海なしで描画します"));
   EXPECT_TRUE(QFileInfo(out).isFile());
 }
 
-TEST_F(Cli, AnObserverTileThatIsNotAWholeTileIsCalledDamaged) {
+TEST_F(RenderCommands, AnObserverTileThatIsNotAWholeTileIsCalledDamaged) {
   test::DataFolder damaged;
   const QString tile = damaged.paths().tileFolder + MeshCodeOf(static_cast<float>(kLon), static_cast<float>(kLat)).second + ".bh2";
   const auto run = [&] {
-    QProcess p;
-    p.start(TnbPath(), QStringList{"--data", damaged.root(), "visible", "--lat", QString::number(wgs.lat, 'f', 7), "--lon",
-                                   QString::number(wgs.lon, 'f', 7)});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return CliRun{p.exitCode(), {}, QString::fromUtf8(p.readAllStandardError())};
+    return test::RunTnb(QStringList{"--data", damaged.root(), "visible", "--lat", QString::number(wgs.lat, 'f', 7), "--lon",
+                                    QString::number(wgs.lon, 'f', 7)});
   };
-  CliRun r = run();
-  EXPECT_NE(r.code, 0);
+  test::TnbRun r = run();
+  EXPECT_NE(r.exitCode, 0);
   EXPECT_TRUE(r.err.contains("no elevation tile at this position")) << r.err.toStdString();
   // A FIFO in the tile's place used to hang the command; a text file is too short to be a tile.
   ASSERT_EQ(::mkfifo(QFile::encodeName(tile).constData(), 0600), 0);
   r = run();
-  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.exitCode, 0);
   EXPECT_TRUE(r.err.contains("elevation tile at this position is damaged")) << r.err.toStdString();
   QFile::remove(tile);
   QFile text(tile);
@@ -182,9 +158,9 @@ TEST_F(Cli, AnObserverTileThatIsNotAWholeTileIsCalledDamaged) {
   EXPECT_TRUE(r.err.contains("damaged")) << r.err.toStdString();
 }
 
-TEST_F(Cli, VisibleListsTheSummitWithItsDirection) {
-  const CliRun r = Tnb(QStringList{"visible", "--json"} + Where());
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+TEST_F(RenderCommands, VisibleListsTheSummitWithItsDirection) {
+  const test::TnbRun r = Tnb(QStringList{"visible", "--json"} + Where());
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QJsonObject top = QJsonDocument::fromJson(r.out.toUtf8()).object();
   EXPECT_EQ(top["eye_elevation"].toDouble(), 15);
   const QJsonArray list = top["visible"].toArray();

@@ -1,10 +1,10 @@
 #pragma once
-// Small helpers shared by the data-builder tests.
+// File helpers of the data-builder and tnb tests: bytes in and out, digests, the posts of a tile.
+// Tests that use it link tnb_databuild.
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -13,6 +13,13 @@
 #include "databuild/TileWriter.h"
 
 namespace tnb::test {
+
+// A summit list as the importer reads it: a header line and three summits.
+inline const QByteArray kSummits =
+    "name,reading,prefecture,elevation,lat,lon,class\n"
+    "富士山,ふじさん,山梨県,3776,35.360833,138.7275,1\n"
+    "毛無山,ケナシヤマ,静岡県,1964,35.4125,138.5425,2\n"
+    "\"大室山\",オオムロヤマ,静岡県,580,34.9033,139.0947,9\n";
 
 inline QByteArray ReadAll(const QString& path) {
   QFile f(path);
@@ -34,22 +41,6 @@ inline std::pair<int, int> TilePost(const QString& path, int k, int c) {
   if (!databuild::ReadTile(path, t)) return {-9999, -1};
   const auto d = DecodePost(t.at(k, c));
   return {d.elevation, d.digit};
-}
-
-// Runs the tnb program (TNB_BIN_DIR) and returns its exit code, stdout and stderr.
-struct RunResult {
-  int exitCode = -1;
-  QString out, err;
-};
-inline RunResult RunTnb(const QStringList& args, int timeoutMs = 120000) {
-  QProcess p;
-  p.start(qEnvironmentVariable("TNB_BIN_DIR") + QStringLiteral("/tnb"), args);
-  RunResult r;
-  if (!p.waitForFinished(timeoutMs)) return r;
-  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromUtf8(p.readAllStandardOutput());
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
 }
 
 }  // namespace tnb::test

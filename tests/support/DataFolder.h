@@ -1,16 +1,17 @@
 #pragma once
-// Small synthetic data folders for the renderer tests: elevation tiles written from a function
+// Small synthetic data folders for the renderer and tnb tests: elevation tiles written from a function
 // of the (Tokyo-datum) position, summit files, and the paths of the folder.
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 
+#include "core/AppPaths.h"
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
-#include "core/AppPaths.h"
+#include "support/ElevationTile.h"
 
 namespace tnb::test {
 
@@ -32,20 +33,10 @@ class DataFolder {
   // One .bh2 tile; each file value is placed at the south-west corner of its grid cell.
   void WriteTile(const QString& code, const TerrainFn& fn) const {
     const GeoPos o = MeshOrigin(code);
-    QByteArray bytes;
-    bytes.reserve(201 * kTileRowValues * 2);
-    for (int r = 0; r < 201; ++r)
-      for (int c = 0; c < kTileRowValues; ++c) {
-        const double lat = o.lat + (995 - 5 * r) / 12000.0;
-        const double lon = o.lon + c * 7.5 / 200 / 60;
-        const Terrain t = fn(lat, lon);
-        const auto w = static_cast<uint16_t>(EncodePost(t.elevation, t.landClass));
-        bytes.append(static_cast<char>(w & 0xff));
-        bytes.append(static_cast<char>(w >> 8));
-      }
-    QFile f(root_ + "01/" + code + ".bh2");
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
+    test::WriteTile(root_ + "01/" + code + ".bh2", [&](int r, int c) {
+      const Terrain t = fn(o.lat + (995 - 5 * r) / 12000.0, o.lon + c * 7.5 / 200 / 60);
+      return EncodePost(t.elevation, t.landClass);
+    });
   }
 
   // Every second-level tile whose south-west corner lies within the box.
