@@ -15,6 +15,9 @@ int RunSightline(const QStringList& args);
 int RunElevation(const QStringList& args);
 int RunRenderPanorama(const QStringList& args);
 int RunVisible(const QStringList& args);
+int RunAlmanac(const QStringList& args);
+int RunSky(const QStringList& args);
+int RunAlign(const QStringList& args);
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
@@ -49,6 +52,15 @@ const std::vector<Command>& AllCommands() {
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
        "[--seed N] [--data DIR] [--json]",
        RunVisible},
+      {"almanac", "sunrise, sunset, moonrise and moonset with their azimuths, noon moon age, tide and daylight "
+       "(Japan time; WGS84 position; the eye at --elev)",
+       "--lat L --lon L [--elev M] --date YYYY-MM-DD [--json]", RunAlmanac},
+      {"sky", "azimuth and apparent altitude of the sun and the moon at an instant, their semidiameters and the "
+       "moon age (Japan time)",
+       "--lat L --lon L [--elev M] --time \"YYYY-MM-DD HH:MM:SS\" [--json]", RunSky},
+      {"align", "the days on which the sun or the moon rises or sets through a point of the skyline (the search "
+       "starts four days before --from, default today, Japan time)",
+       "--lat L --lon L [--elev M] --azimuth A --altitude H --body sun|moon [--from YYYY-MM-DD] [--json]", RunAlign},
   };
   return commands;
 }
