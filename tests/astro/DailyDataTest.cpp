@@ -1,0 +1,185 @@
+// The daily panel's lines and numbers, the yearly calendar data, and the alignment-date search.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "astro/Alignment.h"
+#include "astro/AstroText.h"
+#include "astro/CalendarData.h"
+#include "astro/DailyData.h"
+#include "astro/DayCount.h"
+#include "geo/Numeric.h"
+
+namespace tnb {
+namespace {
+
+constexpr float kTokyoLat = 35.68f, kTokyoLon = 139.77f;
+
+Ephemeris Tokyo() {
+  Ephemeris e;
+  e.SetObserver(kTokyoLat, kTokyoLon, 0);
+  return e;
+}
+
+TEST(DailyDataTest, DaylightIsCountedInWholeMinutes) {
+  const struct {
+    int riseH, riseM, riseS, setH, setM, setS;
+    const char* text;
+  } cases[] = {{5, 1, 0, 18, 59, 0, "13:58"}, {5, 1, 30, 18, 59, 10, "13:57"}, {6, 45, 0, 16, 52, 0, "10:07"},
+               {6, 50, 0, 16, 30, 0, "9:40"}};
+  for (const auto& c : cases) {
+    const double rise = DayCountOf(2024, 1, 1, c.riseH, c.riseM, c.riseS) - DayCountOf(2024, 1, 1);
+    const double set = DayCountOf(2024, 1, 1, c.setH, c.setM, c.setS) - DayCountOf(2024, 1, 1);
+    EXPECT_EQ(FormatDaylight(WholeMinutesBetween(set, rise)), QString::fromUtf8(c.text)) << c.text;
+  }
+}
+
+TEST(DailyDataTest, AzimuthsAreShownRoundedHalfToEven) {
+  EXPECT_EQ(RoundHalfEven(62.5), 62);
+  EXPECT_EQ(RoundHalfEven(63.5), 64);
+  EXPECT_EQ(RoundHalfEven(62.51), 63);
+}
+
+TEST(DailyDataTest, MoonPictureCellOfAnAge) {
+  EXPECT_EQ(MoonCellOrigin(30), QPoint(551, 174));
+  EXPECT_EQ(MoonCellOrigin(0), QPoint(5, 0));
+  EXPECT_EQ(MoonCellOrigin(9), QPoint(96, 58));
+}
+
+TEST(DailyDataTest, PanelLinesOfADay) {
+  Ephemeris e = Tokyo();
+  const DailyData d = ComputeDailyData(e, DayCountOf(2024, 6, 21, 15, 0, 0));  // the time of day is ignored
+  EXPECT_EQ(d.sunriseLine, QString::fromUtf8("日の出：04:25   (60度)"));
+  EXPECT_EQ(d.sunsetLine, QString::fromUtf8("日の入：19:00   (300度)"));
+  EXPECT_TRUE(d.hasMoonrise);
+  EXPECT_TRUE(d.moonriseLine.startsWith(QString::fromUtf8("月の出：18:3")));
+  EXPECT_TRUE(d.moonriseLine.endsWith(QString::fromUtf8("度)")));
+  EXPECT_EQ(d.daylight, "14:34");
+  EXPECT_EQ(d.daylightText, QString::fromUtf8("日照時間\r\n14:34"));
+  EXPECT_EQ(d.moonAgeText, QString::fromUtf8("正午の月齢\r\n") + FormatFixed(1, d.noonMoonAge));
+  EXPECT_NEAR(d.noonMoonAge, 14.6, 0.05);
+  EXPECT_EQ(d.moonCell, 15);  // 14.6 days at noon
+  EXPECT_EQ(d.tide, QString::fromUtf8("大潮"));
+}
+
+TEST(DailyDataTest, ADayWithoutMoonriseShowsADash) {
+  Ephemeris e = Tokyo();
+  const DailyData d = ComputeDailyData(e, DayCountOf(2024, 1, 4));  // the moon rises after midnight
+  EXPECT_FALSE(d.hasMoonrise);
+  EXPECT_EQ(d.moonriseLine, QString::fromUtf8("月の出： -----"));
+  EXPECT_TRUE(d.hasMoonset);
+  EXPECT_TRUE(d.moonsetLine.startsWith(QString::fromUtf8("月の入：11:2")));
+}
+
+TEST(CalendarDataTest, EveryMonthHasOneDayWithoutMoonriseAndOneWithoutMoonset) {
+  Ephemeris e = Tokyo();
+  const std::vector<CalendarDay> days = ComputeCalendarDays(e, DayCountOf(2024, 1, 1, 10, 0, 0));
+  ASSERT_EQ(days.size(), static_cast<size_t>(kCalendarDays));
+  EXPECT_EQ(days.front().day, DayCountOf(2024, 1, 1));
+  int noRise = 0, noSet = 0, newMoonDays = 0;
+  for (const CalendarDay& d : days) {
+    noRise += d.moonriseMark == 0;
+    noSet += d.moonsetMark == 0;
+    newMoonDays += d.newMoon;
+    EXPECT_GT(d.sunset - d.sunrise, 9.5 / 24);
+    EXPECT_LT(d.sunset - d.sunrise, 14.7 / 24);
+  }
+  EXPECT_GE(noRise, 11);  // about one a synodic month
+  EXPECT_LE(noRise, 14);
+  EXPECT_GE(noSet, 11);
+  EXPECT_LE(noSet, 14);
+  EXPECT_GT(newMoonDays, 12 * 3);
+  EXPECT_EQ(days[3].moonriseMark, 0);  // 2024-01-04
+}
+
+TEST(AlignmentTest, ListLines) {
+  AlignmentMatch moon;
+  moon.day = DayCountOf(2024, 7, 21);
+  moon.crossingTime = 19.0 / 24 + 5.0 / 1440;
+  moon.miss = 0.43f;
+  moon.moonAge = 14.2f;
+  EXPECT_EQ(MoonAlignmentLine(moon), QString::fromUtf8("2024/07/21 19:05 日  ◎(月齢：14.2)  +0.4 °"));
+  moon.miss = -0.78f;
+  moon.moonAge = 6.4f;
+  EXPECT_EQ(MoonAlignmentLine(moon), QString::fromUtf8("2024/07/21 19:05 日  □(月齢： 6.4)  -0.7 °"));
+
+  AlignmentMatch sun;
+  sun.day = DayCountOf(2024, 1, 3);
+  sun.crossingTime = 7.0 / 24 + 5.0 / 1440;
+  sun.miss = -1.27f;
+  EXPECT_EQ(SunAlignmentLine(sun), QString::fromUtf8("2024/01/03 07:05   水          -1.2"));
+  sun.miss = 1;
+  EXPECT_EQ(SunAlignmentLine(sun), QString::fromUtf8("2024/01/03 07:05   水          1"));
+}
+
+TEST(AlignmentTest, MoonShapeSymbols) {
+  const struct {
+    float age;
+    const char* symbol;
+  } cases[] = {{14.5f, "◎"}, {12.6f, "◎"}, {12.5f, "○"}, {20.4f, "○"}, {20.5f, "□"},
+               {4.6f, "□"},   {4.5f, "△"}, {1.6f, "△"},  {1.5f, "●"},  {28.0f, "●"}};
+  for (const auto& c : cases) EXPECT_EQ(MoonShapeSymbol(c.age), QString::fromUtf8(c.symbol)) << c.age;
+}
+
+TEST(AlignmentTest, TheSunNeverComesFarNorth) {
+  Ephemeris e = Tokyo();
+  const AlignmentResult r = FindSunAlignment(e, {20, 1}, DayCountOf(2024, 1, 1));
+  EXPECT_TRUE(r.matches.empty());
+  EXPECT_TRUE(r.lines.isEmpty());
+}
+
+TEST(AlignmentTest, SunMatchesComeTwiceAYearOnTheirSide) {
+  Ephemeris e = Tokyo();
+  const double from = DayCountOf(2024, 1, 1);
+  for (const AlignmentTarget& target : {AlignmentTarget{100, 1}, AlignmentTarget{260, 0.5f}}) {
+    const AlignmentResult r = FindSunAlignment(e, target, from);
+    ASSERT_EQ(r.matches.size(), 2u) << target.azimuth;
+    ASSERT_EQ(r.lines.size(), 2);
+    for (const AlignmentMatch& m : r.matches) {
+      EXPECT_LT(std::fabs(m.miss), 0.5f);  // the sun moves well under a degree a day there
+      if (target.azimuth < 180)
+        EXPECT_LT(m.crossingTime, 0.5) << "rising side";
+      else
+        EXPECT_GT(m.crossingTime, 0.5) << "setting side";
+    }
+  }
+}
+
+TEST(AlignmentTest, TheFirstAndLastListedDaysOfTheSpan) {
+  // A target on the sun's path on day X (miss near 0 there, some tenths of a degree on either side).
+  Ephemeris e = Tokyo();
+  const AlignmentResult first = FindSunAlignment(e, {100, 1}, DayCountOf(2024, 1, 1));
+  ASSERT_FALSE(first.matches.empty());
+  const double X = first.matches.front().day;
+  const AlignmentTarget target{100 + first.matches.front().miss, 1};
+  const struct {
+    double from;
+    bool listed;
+  } cases[] = {{X + 2, true}, {X + 3, false}, {X - 371, true}, {X - 372, false}};
+  for (const auto& c : cases) {
+    const AlignmentResult r = FindSunAlignment(e, target, c.from);
+    bool found = false;
+    for (const AlignmentMatch& m : r.matches) found |= m.day == X;
+    EXPECT_EQ(found, c.listed) << "search from " << FormatSlashDate(c.from).toStdString();
+  }
+}
+
+TEST(AlignmentTest, MoonMatchesCarryTheAgeAtTheCrossing) {
+  Ephemeris e = Tokyo();
+  const AlignmentResult r = FindMoonAlignment(e, {240, 1}, DayCountOf(2024, 1, 1));
+  ASSERT_GE(r.matches.size(), 5u);
+  EXPECT_LE(r.matches.size(), static_cast<size_t>(kMoonAlignment.maxMatches));
+  for (size_t i = 0; i < r.matches.size(); ++i) {
+    const AlignmentMatch& m = r.matches[i];
+    EXPECT_LT(std::fabs(m.miss), kMoonAlignment.tolerance);
+    e.ComputeMoonAge(m.day + m.crossingTime);
+    EXPECT_FLOAT_EQ(m.moonAge, e.state().moonAge);
+    EXPECT_EQ(r.lines[static_cast<qsizetype>(i)], MoonAlignmentLine(m));
+    if (i > 0) {
+      EXPECT_GT(m.day, r.matches[i - 1].day);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tnb
