@@ -7,6 +7,7 @@
 #include "astro/AstroText.h"
 #include "astro/CalendarData.h"
 #include "astro/DailyData.h"
+#include "astro/SkyPath.h"
 #include "astro/DayCount.h"
 #include "geo/Numeric.h"
 
@@ -179,6 +180,46 @@ TEST(AlignmentTest, MoonMatchesCarryTheAgeAtTheCrossing) {
       EXPECT_GT(m.day, r.matches[i - 1].day);
     }
   }
+}
+
+}  // namespace
+}  // namespace tnb
+
+namespace tnb {
+namespace {
+
+TEST(SkyPathTest, PathsStartAtTheEventAndClimbInFiveMinuteSteps) {
+  Ephemeris e = Tokyo();
+  const PanoramaSkyFrame frame{900, 25};
+  const double day = DayCountOf(2024, 6, 21);
+  const SkyPath rise = SunPath(e, day, RiseSetKind::kRise, frame);
+  e.SetObservationTime(day);
+  e.FindSunRiseSet(RiseSetKind::kRise);
+  const SunRiseSet sunrise = e.state().sunEvents[0];
+  EXPECT_DOUBLE_EQ(rise[0].time, sunrise.dateTime);
+  EXPECT_EQ(rise[0].x, Trunc(25 * static_cast<double>(sunrise.azimuth)));
+  EXPECT_NEAR(rise[30].time - rise[0].time, 150.0 / 1440, 1e-9);
+  for (int r = 1; r < kSkyPathPoints; ++r) {
+    EXPECT_LT(rise[r].y, rise[r - 1].y) << r;  // climbing: rows go up
+    EXPECT_GT(rise[r].x, rise[r - 1].x) << r;  // moving south from the north-east
+  }
+  const SkyPath set = SunPath(e, day, RiseSetKind::kSet, frame);
+  EXPECT_LT(set[30].time, set[0].time);
+  EXPECT_LT(set[30].y, set[0].y);
+  // Upper limb on the horizon: the centre stands about its semidiameter below the horizon row's altitude.
+  EXPECT_NEAR(rise[0].y, 900 + 25 * 0.26, 2);
+
+  const SunPathSet all = SunPathsWithSolstices(e, day, 2024, frame);
+  EXPECT_EQ(all.days[SunPathSet::kSummerSolstice], DayCountOf(2024, 6, 21));
+  EXPECT_EQ(all.days[SunPathSet::kWinterSolstice], DayCountOf(2024, 12, 21));
+  EXPECT_EQ(all.rising[SunPathSet::kPicked][0].x, rise[0].x);
+  EXPECT_GT(all.rising[SunPathSet::kWinterSolstice][0].x, rise[0].x + 25 * 50);  // about 58° further south
+
+  const SkyPath moonRise = MoonPath(e, day, RiseSetKind::kRise, frame);
+  e.SetObservationTime(day);
+  e.FindMoonRiseSet(RiseSetKind::kRise);
+  EXPECT_DOUBLE_EQ(moonRise[0].time, e.state().moonEvents[0].dateTime);
+  EXPECT_LT(moonRise[30].y, moonRise[0].y);
 }
 
 }  // namespace
