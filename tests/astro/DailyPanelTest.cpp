@@ -1,0 +1,98 @@
+// The daily sun and moon panel: its lines, the moon picture cell, the disabled moon buttons and
+// the refresh without a moon picture.
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "astro/DailyPanel.h"
+#include "astro/DayCount.h"
+#include "support/TestApplication.h"
+
+namespace tnb {
+namespace {
+
+// A phase sheet whose every cell is filled with a colour that names its age.
+QString WriteMoonSheet(const QTemporaryDir& dir) {
+  QImage sheet(5 + 91 * 8, 58 * 4 + 1, QImage::Format_RGB32);
+  sheet.fill(Qt::black);
+  QPainter painter(&sheet);
+  for (int age = 0; age < kMoonCellCount; ++age)
+    painter.fillRect(QRect(MoonCellOrigin(age), QSize(kMoonCellSize, kMoonCellSize)), QColor(age * 8, 100, 200));
+  painter.end();
+  const QString path = dir.filePath("13.10");
+  EXPECT_TRUE(sheet.save(path, "JPEG", 100));
+  return path;
+}
+
+class DailyPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::App();
+    ephemeris_.SetObserver(35.68f, 139.77f, 0);
+  }
+  template <typename T>
+  static T* Child(const DailyPanel& panel, const char* name) {
+    T* w = panel.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  Ephemeris ephemeris_;
+  QTemporaryDir dir_;
+};
+
+TEST_F(DailyPanelTest, ShowsTheDayAndDisablesTheMissingMoonrise) {
+  DailyPanel panel(ephemeris_, WriteMoonSheet(dir_));
+  EXPECT_EQ(panel.objectName(), "pnlmoonage");
+  panel.setPickedDate(DayCountOf(2024, 1, 4));
+  EXPECT_EQ(Child<QLabel>(panel, "Label15")->text(), QString::fromUtf8("月の出： -----"));
+  EXPECT_FALSE(Child<QPushButton>(panel, "Button26")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(panel, "Button20")->isEnabled());
+  EXPECT_TRUE(Child<QLabel>(panel, "Label13")->text().startsWith(QString::fromUtf8("日の出：06:5")));
+  EXPECT_EQ(Child<QLabel>(panel, "Label11")->text(), panel.data().moonAgeText);
+  EXPECT_EQ(Child<QLabel>(panel, "Label38")->text(), panel.data().daylightText);
+
+  // The picture is the sheet's cell of the noon age.
+  const QImage picture = Child<QLabel>(panel, "Image5")->pixmap().toImage();
+  ASSERT_EQ(picture.size(), QSize(60, 60));
+  EXPECT_NEAR(qRed(picture.pixel(30, 30)), panel.data().moonCell * 8, 6);
+
+  // Another day through the date picker: the moon rises that day.
+  Child<QDateEdit>(panel, "DateTimePicker1")->setDate(QDate(2024, 6, 21));
+  EXPECT_TRUE(Child<QPushButton>(panel, "Button26")->isEnabled());
+  EXPECT_EQ(Child<QLabel>(panel, "Label38")->text(), QString::fromUtf8("日照時間\r\n14:34"));
+}
+
+TEST_F(DailyPanelTest, ButtonsSignalAndTodayReturnsToToday) {
+  DailyPanel panel(ephemeris_, WriteMoonSheet(dir_));
+  panel.setPickedDate(DayCountOf(2024, 6, 21));
+  QSignalSpy sunrise(&panel, &DailyPanel::sunriseRequested), moonset(&panel, &DailyPanel::moonsetRequested),
+      close(&panel, &DailyPanel::closeRequested);
+  Child<QPushButton>(panel, "Button25")->click();
+  Child<QPushButton>(panel, "Button20")->click();
+  Child<QPushButton>(panel, "Panel3")->click();
+  EXPECT_EQ(sunrise.count(), 1);
+  EXPECT_EQ(moonset.count(), 1);
+  EXPECT_EQ(close.count(), 1);
+  Child<QPushButton>(panel, "Button27")->click();
+  EXPECT_NEAR(panel.pickedDate(), DayCountOf(QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date()), 0.5);
+}
+
+TEST_F(DailyPanelTest, AMissingMoonPictureLeavesTheLowerLinesUnwritten) {
+  DailyPanel panel(ephemeris_, dir_.filePath("no-such-13.10"));
+  QSignalSpy unreadable(&panel, &DailyPanel::moonPictureUnreadable);
+  EXPECT_FALSE(panel.UpdateDailyPanel());
+  EXPECT_EQ(unreadable.count(), 1);
+  EXPECT_FALSE(Child<QLabel>(panel, "Label13")->text().isEmpty());
+  EXPECT_FALSE(Child<QLabel>(panel, "Label16")->text().isEmpty());
+  EXPECT_TRUE(Child<QLabel>(panel, "Label11")->text().isEmpty());
+  EXPECT_TRUE(Child<QLabel>(panel, "Label38")->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace tnb
