@@ -1,5 +1,6 @@
 #include "astro/DayCount.h"
 
+#include <QDateTime>
 #include <cmath>
 #include <cstdlib>
 
@@ -64,6 +65,11 @@ QString FormatIsoDateTime(double days) {
       .arg(c.hour, 2, 10, QLatin1Char('0'))
       .arg(c.minute, 2, 10, QLatin1Char('0'))
       .arg(c.second, 2, 10, QLatin1Char('0'));
+}
+
+QString FormatDayCount(double days, const QString& format) {
+  const CivilTime c = SplitDayCount(days);
+  return QDateTime(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second)).toString(format);
 }
 
 int WholeMinutesBetween(double a, double b) {

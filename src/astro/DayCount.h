@@ -27,6 +27,8 @@ QString FormatHourMinute(double days);
 QString FormatSlashDate(double days);
 // "yyyy-MM-dd HH:mm:ss" of a date-time.
 QString FormatIsoDateTime(double days);
+// A date-time in a QDateTime format ("M/dd HH:mm", "yyyy/MM/dd HH:mm").
+QString FormatDayCount(double days, const QString& format);
 // Whole minutes between two time-of-day values, sign dropped, truncated.
 int WholeMinutesBetween(double a, double b);
 
