@@ -96,3 +96,42 @@ TEST_F(DailyPanelTest, AMissingMoonPictureLeavesTheLowerLinesUnwritten) {
 
 }  // namespace
 }  // namespace tnb
+
+#include <QListWidget>
+
+#include "astro/AlignmentListPanel.h"
+
+namespace tnb {
+namespace {
+
+TEST(AlignmentListPanelTest, ListsTheLinesAndSignalsTheClickedMatch) {
+  test::App();
+  AlignmentListPanel panel(SkyBody::kMoon);
+  EXPECT_EQ(panel.objectName(), "pnlMOON");
+  AlignmentResult result;
+  for (int i = 0; i < 3; ++i) {
+    AlignmentMatch m;
+    m.day = DayCountOf(2024, 7, 21 + 30 * i);
+    m.crossingTime = 0.8;
+    m.miss = 0.1f * static_cast<float>(i);
+    m.moonAge = 14.2f;
+    result.matches.push_back(m);
+    result.lines.append(MoonAlignmentLine(m));
+  }
+  panel.setResult(result);
+  auto* list = panel.findChild<QListWidget*>("ListBox4");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->item(1)->text(), result.lines[1]);
+  QSignalSpy clicked(&panel, &AlignmentListPanel::matchClicked);
+  emit list->itemClicked(list->item(2));
+  ASSERT_EQ(clicked.count(), 1);
+  EXPECT_EQ(clicked[0][0].value<AlignmentMatch>().day, result.matches[2].day);
+
+  AlignmentListPanel sun(SkyBody::kSun);
+  EXPECT_EQ(sun.objectName(), "pnlSUN");
+  EXPECT_NE(sun.findChild<QListWidget*>("ListBox5"), nullptr);
+}
+
+}  // namespace
+}  // namespace tnb
