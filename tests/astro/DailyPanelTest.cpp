@@ -135,3 +135,45 @@ TEST(AlignmentListPanelTest, ListsTheLinesAndSignalsTheClickedMatch) {
 
 }  // namespace
 }  // namespace tnb
+
+#include "astro/CalendarPanel.h"
+#include "astro/CalendarDrawing.h"
+
+namespace tnb {
+namespace {
+
+TEST(CalendarPanelTest, PointingShowsThePopupAndClickingSignalsTheDay) {
+  test::App();
+  QTemporaryDir dir;
+  Ephemeris e;
+  e.SetObserver(35.68f, 139.77f, 0);
+  CalendarPanel panel(e);
+  EXPECT_FALSE(panel.DrawSunMoonCalendar(DayCountOf(2024, 1, 1), dir.filePath("missing")));
+  ASSERT_TRUE(panel.DrawSunMoonCalendar(DayCountOf(2024, 1, 1), WriteMoonSheet(dir)));
+  auto* popup = panel.findChild<QFrame*>("Panel19");
+  ASSERT_NE(popup, nullptr);
+
+  panel.PointAt(18 * 4 + 35 + 8, 30 + 8);  // 2024-01-04
+  EXPECT_EQ(panel.pointedDate(), DayCountOf(2024, 1, 4));
+  EXPECT_FALSE(popup->isHidden());
+  EXPECT_GT(popup->y(), 30 + 8);  // below the cell
+
+  panel.PointAt(18 * 20 + 35 + 8, 30 + 18 * 11 + 8);  // 2024-12-20, the bottom drawn row: above the cell
+  EXPECT_EQ(panel.pointedDate(), DayCountOf(2024, 12, 20));
+  EXPECT_LT(popup->y() + popup->height(), 30 + 18 * 11);
+
+  QSignalSpy clicked(&panel, &CalendarPanel::dayClicked);
+  panel.ClickAt(Qt::RightButton, true);
+  ASSERT_EQ(clicked.count(), 1);
+  EXPECT_EQ(clicked[0][0].toDouble(), DayCountOf(2024, 12, 20));
+  EXPECT_EQ(clicked[0][2].toBool(), true);
+
+  panel.PointAt(18 * 30 + 35 + 8, 30 + 18 + 8);  // 2024-02-30 is no day
+  EXPECT_EQ(panel.pointedDate(), 0);
+  EXPECT_TRUE(popup->isHidden());
+  panel.ClickAt(Qt::LeftButton, false);
+  EXPECT_EQ(clicked.count(), 1);
+}
+
+}  // namespace
+}  // namespace tnb
