@@ -47,6 +47,29 @@ double EventOfDay(Ephemeris& e, SkyBody body, double day, RiseSetKind kind) {
   return e.state().moonEvents[static_cast<size_t>(kind)].dateTime;
 }
 
+// The first one-minute step j (1..maxSteps) at which the body has reached the target altitude,
+// found by bisection. Within the 200 minutes of a day's stepping the altitude has at most one
+// extremum, so when the altitude at the start lies below the target and the one at the last
+// step does not, exactly one step follows a step below the target, and it is the first step
+// the minute-by-minute walk would stop at. 0 when that does not hold: the caller walks then.
+int BisectCrossingStep(Ephemeris& e, SkyBody body, double t0, double direction, float targetAltitude,
+                       float startAltitude, int maxSteps) {
+  if (!(targetAltitude - startAltitude > 0)) return 0;
+  float az = 0, alt = 0;
+  BodyAt(e, body, t0 + direction * maxSteps * kMinute, az, alt);
+  if (!(targetAltitude - alt <= 0)) return 0;
+  int below = 0, reached = maxSteps;
+  while (reached - below > 1) {
+    const int mid = (below + reached) / 2;
+    BodyAt(e, body, t0 + direction * mid * kMinute, az, alt);
+    if (targetAltitude - alt <= 0)
+      reached = mid;
+    else
+      below = mid;
+  }
+  return reached;
+}
+
 DaySample SampleDay(Ephemeris& e, SkyBody body, const AlignmentTarget& target, const AlignmentRules& rules,
                     double day) {
   const bool rising = target.azimuth < 180;
@@ -57,12 +80,18 @@ DaySample SampleDay(Ephemeris& e, SkyBody body, const AlignmentTarget& target, c
   float prevAz = 0, prevAlt = 0, az = 0, alt = 0;
   BodyAt(e, body, t0, az, alt);
   double t = t0;
-  for (int j = 1; j <= rules.maxSteps; ++j) {
-    prevAz = az;
-    prevAlt = alt;
+  if (const int j = BisectCrossingStep(e, body, t0, direction, target.altitude, alt, rules.maxSteps); j > 0) {
+    BodyAt(e, body, t0 + direction * (j - 1) * kMinute, prevAz, prevAlt);
     t = t0 + direction * j * kMinute;
     BodyAt(e, body, t, az, alt);
-    if (target.altitude - alt <= 0) break;
+  } else {
+    for (int step = 1; step <= rules.maxSteps; ++step) {
+      prevAz = az;
+      prevAlt = alt;
+      t = t0 + direction * step * kMinute;
+      BodyAt(e, body, t, az, alt);
+      if (target.altitude - alt <= 0) break;
+    }
   }
   DaySample sample;
   sample.day = day;

@@ -224,3 +224,81 @@ TEST(SkyPathTest, PathsStartAtTheEventAndClimbInFiveMinuteSteps) {
 
 }  // namespace
 }  // namespace tnb
+
+namespace tnb {
+namespace {
+
+// The search walked minute by minute from the start of each day, as the rules state it; the
+// engine finds the same crossing step by bisection.
+std::vector<AlignmentMatch> WalkedAlignment(Ephemeris& e, SkyBody body, const AlignmentTarget& target, double from) {
+  const AlignmentRules& rules = body == SkyBody::kSun ? kSunAlignment : kMoonAlignment;
+  const bool rising = target.azimuth < 180;
+  const RiseSetKind kind = rising ? RiseSetKind::kRise : RiseSetKind::kSet;
+  const auto at = [&](double t, float& az, float& alt) {
+    e.SetObservationTime(t);
+    if (body == SkyBody::kSun) {
+      e.ComputeSun();
+      az = e.state().sun.azimuth, alt = e.state().sun.apparentAltitude;
+    } else {
+      e.ComputeMoon();
+      az = e.state().moon.azimuth, alt = e.state().moon.apparentAltitude;
+    }
+  };
+  std::vector<AlignmentMatch> matches;
+  double days[3] = {}, times[3] = {};
+  float misses[3] = {}, abs[3] = {1e30f, 1e30f, 1e30f};
+  for (int n = 0; n < rules.days; ++n) {
+    const double day = std::floor(from) - rules.daysBefore + n;
+    e.SetObservationTime(day);
+    double event = 0;
+    if (body == SkyBody::kSun) {
+      e.FindSunRiseSet(kind);
+      event = e.state().sunEvents[static_cast<size_t>(kind)].dateTime;
+    } else {
+      e.FindMoonRiseSet(kind);
+      event = e.state().moonEvents[static_cast<size_t>(kind)].dateTime;
+    }
+    const double t0 = rising ? event - 1.0 / 24 : event + 1.0 / 24, dir = rising ? 1 : -1;
+    float az = 0, alt = 0, paz = 0, palt = 0;
+    at(t0, az, alt);
+    double t = t0;
+    for (int j = 1; j <= rules.maxSteps; ++j) {
+      paz = az, palt = alt;
+      t = t0 + dir * j * (1.0 / 1440.0);
+      at(t, az, alt);
+      if (target.altitude - alt <= 0) break;
+    }
+    const double c = (static_cast<double>(az) - paz) / (static_cast<double>(alt) - palt);
+    const float miss = static_cast<float>(c * target.altitude + (az - alt * c) - target.azimuth);
+    for (int k = 0; k < 2; ++k) days[k] = days[k + 1], times[k] = times[k + 1], misses[k] = misses[k + 1], abs[k] = abs[k + 1];
+    days[2] = day, times[2] = t - std::floor(t), misses[2] = miss, abs[2] = std::fabs(miss);
+    if (n >= 3 && abs[1] < abs[0] && abs[1] < abs[2] && abs[1] < rules.tolerance &&
+        static_cast<int>(matches.size()) < rules.maxMatches)
+      matches.push_back({days[1], times[1], misses[1], 0});
+  }
+  return matches;
+}
+
+TEST(AlignmentTest, BisectedCrossingsEqualTheMinuteWalk) {
+  Ephemeris e = Tokyo();
+  const double from = DayCountOf(2025, 5, 1);
+  const struct {
+    SkyBody body;
+    AlignmentTarget target;
+  } cases[] = {{SkyBody::kSun, {100, 1}}, {SkyBody::kSun, {250, 8}}, {SkyBody::kSun, {130, 30}},
+               {SkyBody::kMoon, {110, 0.5f}}, {SkyBody::kMoon, {250, 12}}};
+  for (const auto& c : cases) {
+    const std::vector<AlignmentMatch> walked = WalkedAlignment(e, c.body, c.target, from);
+    const AlignmentResult found = FindAlignment(e, c.body, c.target, from);
+    ASSERT_EQ(found.matches.size(), walked.size()) << c.target.azimuth << " " << c.target.altitude;
+    EXPECT_FALSE(walked.empty()) << c.target.azimuth;
+    for (size_t i = 0; i < walked.size(); ++i) {
+      EXPECT_EQ(found.matches[i].day, walked[i].day);
+      EXPECT_EQ(found.matches[i].crossingTime, walked[i].crossingTime);
+      EXPECT_EQ(found.matches[i].miss, walked[i].miss);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tnb
