@@ -45,7 +45,8 @@ QString WeekdayName(double dateTime) {
   static const std::array<QString, 7> kNames{QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"),
                                              QStringLiteral("木"), QStringLiteral("金"), QStringLiteral("土"),
                                              QStringLiteral("日")};
-  return kNames[static_cast<size_t>(DateOfDayCount(dateTime).dayOfWeek() - 1)];
+  const QDate date = DateOfDayCount(dateTime);
+  return date.isValid() ? kNames[static_cast<size_t>(date.dayOfWeek() - 1)] : QString();
 }
 
 QString CutAfterFirstDecimal(float value) {

@@ -1,13 +1,11 @@
 #include "astro/DailyPanel.h"
 
 #include <QDateEdit>
-#include <QDateTime>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTimeZone>
 
 #include "astro/DayCount.h"
 
@@ -34,10 +32,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
   button->setGeometry(x, y, 56, 24);
   if (hint) button->setToolTip(QString::fromUtf8(hint));
   return button;
-}
-
-double TodayInJapan() {
-  return DayCountOf(QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(9 * 3600)).date());
 }
 
 }  // namespace

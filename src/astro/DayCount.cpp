@@ -1,6 +1,7 @@
 #include "astro/DayCount.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,6 +48,10 @@ QDate DateOfDayCount(double days) {
   long long whole = 0, ms = 0;
   SplitMs(days, whole, ms);
   return QDate::fromJulianDay(kJulianDayOfDayZero + whole);
+}
+
+double TodayInJapan() {
+  return DayCountOf(QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(9 * 3600)).date());
 }
 
 QString FormatHourMinute(double days) {

@@ -21,6 +21,9 @@ double DayCountOf(const QDate& date);
 double DayCountOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 QDate DateOfDayCount(double days);
 
+// Today's date in Japan time (00:00), whatever the machine's time zone.
+double TodayInJapan();
+
 // "hh:nn" of a time of day (any date-time: only its time part counts).
 QString FormatHourMinute(double days);
 // "yyyy/mm/dd" of a date-time.

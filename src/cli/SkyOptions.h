@@ -4,7 +4,6 @@
 // and dates and times in Japan time.
 #include <QDate>
 #include <QDateTime>
-#include <QTimeZone>
 
 #include "astro/DayCount.h"
 #include "astro/Ephemeris.h"
@@ -38,11 +37,6 @@ inline double RequireDateTime(const QString& option, const QString& text) {
     throw CliError(("--" + option + " must be a date and time \"YYYY-MM-DD HH:MM:SS\", not " + text).toStdString());
   const QTime time = t.time();
   return DayCountOf(t.date()) + (time.hour() * 3600 + time.minute() * 60 + time.second()) / 86400.0;
-}
-
-// Today's date in Japan time.
-inline double TodayInJapan() {
-  return DayCountOf(QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(9 * 3600)).date());
 }
 
 }  // namespace tnb::cli

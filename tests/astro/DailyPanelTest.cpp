@@ -111,7 +111,7 @@ TEST(AlignmentListPanelTest, ListsTheLinesAndSignalsTheClickedMatch) {
   AlignmentResult result;
   for (int i = 0; i < 3; ++i) {
     AlignmentMatch m;
-    m.day = DayCountOf(2024, 7, 21 + 30 * i);
+    m.day = DayCountOf(2024, 7, 21) + 30 * i;
     m.crossingTime = 0.8;
     m.miss = 0.1f * static_cast<float>(i);
     m.moonAge = 14.2f;
