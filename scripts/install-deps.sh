@@ -42,3 +42,16 @@ if [ ! -f "$LEAFLET_DIR/dist/leaflet.js" ] || ! grep -q '"version": "1.3.0"' "$L
     echo "install-deps: npm is missing; the map pages will have no Leaflet copy" >&2
   fi
 fi
+
+# astronomy-engine 2.1.19: an independent ephemeris the sun and moon tests compare against
+# (kept in third_party/node_modules, not committed; the tests skip without it).
+ASTRO_DIR="$ROOT/third_party/node_modules/astronomy-engine"
+if [ ! -f "$ASTRO_DIR/astronomy.js" ] || ! grep -q '"version": "2.1.19"' "$ASTRO_DIR/package.json" 2>/dev/null; then
+  if command -v npm >/dev/null 2>&1; then
+    echo "install-deps: fetching astronomy-engine@2.1.19 from npm"
+    mkdir -p "$ROOT/third_party"
+    (cd "$ROOT/third_party" && npm install --silent --no-audit --no-fund --no-save --prefix . leaflet@1.3.0 astronomy-engine@2.1.19 >/dev/null)
+  else
+    echo "install-deps: npm is missing; the ephemeris comparison tests will skip" >&2
+  fi
+fi

@@ -9,6 +9,9 @@ int RunSightline(const QStringList& args);
 int RunElevation(const QStringList& args);
 int RunRenderPanorama(const QStringList& args);
 int RunVisible(const QStringList& args);
+int RunAlmanac(const QStringList& args);
+int RunSky(const QStringList& args);
+int RunAlign(const QStringList& args);
 
 std::vector<Command> AllCommands(const std::function<int(const QStringList& args)>& runData) {
   std::vector<Command> commands = DataCommandEntries();
@@ -35,6 +38,15 @@ std::vector<Command> AllCommands(const std::function<int(const QStringList& args
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
        "[--seed N] [--data DIR] [--json]",
        RunVisible, true},
+      {"almanac", "sunrise, sunset, moonrise and moonset with their azimuths, noon moon age, tide and daylight "
+       "(Japan time; WGS84 position; the eye at --elev)",
+       "--lat L --lon L [--elev M] --date YYYY-MM-DD [--json]", RunAlmanac, false},
+      {"sky", "azimuth and apparent altitude of the sun and the moon at an instant, their semidiameters and the "
+       "moon age (Japan time)",
+       "--lat L --lon L [--elev M] --time \"YYYY-MM-DD HH:MM:SS\" [--json]", RunSky, false},
+      {"align", "the days on which the sun or the moon rises or sets through a point of the skyline (the search "
+       "starts four days before --from, default today, Japan time)",
+       "--lat L --lon L [--elev M] --azimuth A --altitude H --body sun|moon [--from YYYY-MM-DD] [--json]", RunAlign, false},
   };
   commands.insert(commands.end(), own.begin(), own.end());
   return commands;

@@ -51,7 +51,7 @@ void CopyFolder(const QString& from, const QString& to) {
   for (const auto& [rel, bytes] : Snapshot(from)) test::WriteAll(to + QLatin1Char('/') + rel, bytes);
 }
 
-QString Tnb() { return qEnvironmentVariable("TNB_BIN_DIR") + QStringLiteral("/tnb"); }
+QString Tnb() { return test::TnbPath(); }
 
 // Runs tnb; returns its run time in milliseconds (asserting success).
 qint64 RunWhole(const QStringList& args) {
@@ -158,7 +158,7 @@ QByteArray Summits(int n, int elevationOffset) {
 class Killed : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QFileInfo::exists(Tnb())) GTEST_SKIP() << "tnb is not built";
+    TNB_SKIP_WITHOUT_TNB();
   }
 };
 
