@@ -423,6 +423,27 @@ void MapControlPanel::MoveMapToTypedPoint() {
   bridge_->RunPageScript(QStringLiteral("GotoLatLng(%1,%2)").arg(FormatGeneral(lat), FormatGeneral(lon)));
 }
 
+void MapControlPanel::ShowJumpedPoint(const PeakRecord& object, const GeoPos& mapPos) {
+  const QString caption = QStringLiteral("ジャンプした地点のデータ");
+  currentMap_ = mapPos;
+  currentData_ = {object.lat, object.lon};
+  pointElevation_ = static_cast<float>(object.elevation);
+  latitudeMemo_->setText(FormatGeneral(mapPos.lat).left(8));
+  longitudeMemo_->setText(FormatGeneral(mapPos.lon).left(9));
+  elevationEdit_->setText(FormatGeneral(object.elevation));
+  pointGroup_->setTitle(caption);
+  ShowSummit(object.name, QStringLiteral("  ( ") + object.reading + QStringLiteral(" )"),
+             FormatGeneral(object.elevation), object.kind, caption);
+  nearest_ = PlaceData::NearestResult{object, 0};
+  MoveMapTo(mapPos, 15);
+}
+
+void MapControlPanel::MoveMapTo(const GeoPos& mapPos, int zoom) {
+  if (!pageShown_) return;
+  ZoomPageTo(zoom);
+  bridge_->RunPageScript(QStringLiteral("GotoLatLng(%1,%2)").arg(FormatGeneral(mapPos.lat), FormatGeneral(mapPos.lon)));
+}
+
 void MapControlPanel::ZoomPageTo(int zoom) {
   bridge_->RunPageScript(QStringLiteral("changeZoom(%1)").arg(zoom));
   // The page animates a zoom; a pan sent meanwhile would be undone when the animation ends.

@@ -84,6 +84,11 @@ class MapControlPanel : public QWidget {
   // Ctrl pressed in the main window: the small map closes; with a request it opens again for it.
   void CtrlKeyPressed(const std::optional<SmallMapRequest>& request);
   void ShowSmallMap(const SmallMapRequest& request);
+  // A panorama jumped to a summit or place: the map moves there at zoom 15, the picked-point texts
+  // and both boxes show it, and the summit panorama button starts from it.
+  void ShowJumpedPoint(const PeakRecord& object, const GeoPos& mapPos);
+  // The map page centres on a point (WGS84) at a zoom.
+  void MoveMapTo(const GeoPos& mapPos, int zoom);
 
   // The picked point of the last click, search or "地図移動".
   GeoPos currentPointMap() const { return currentMap_; }

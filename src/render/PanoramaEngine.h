@@ -76,6 +76,8 @@ class PanoramaEngine {
 
   const QImage& Strip() const { return strip_; }          // 9005 × 700, without labels
   const QImage& Labelled() const { return labelled_; }    // 9000 × 700, with labels
+  // The labelled copy for names written onto it by hand (until the next label redraw).
+  QImage& LabelledForWriting() { return labelled_; }
   const std::vector<LabelCandidate>& Candidates() const { return candidates_; }
   const PanoramaRequest& LastRequest() const { return request_; }
 
