@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +14,7 @@
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
 #include "mapview/MapControlPanel.h"
+#include "output/PanoramaExportDialog.h"
 #include "render/PanoramaScreen.h"
 #include "shell/OptionLists.h"
 
@@ -45,6 +48,8 @@ PanoramaController::PanoramaController(MainWindow& window, MapControlPanel& colu
   connect(&screen_, &PanoramaScreen::backToMapRequested, this, &PanoramaController::BackToMap);
   connect(&screen_, &PanoramaScreen::objectMenuRequested, this, &PanoramaController::OpenLabelMenu);
   connect(&screen_, &PanoramaScreen::bandMapRequested, this, &PanoramaController::ShowSmallMapTowards);
+  connect(&screen_, &PanoramaScreen::googleEarthRequested, this, &PanoramaController::ShowObserverInGoogleEarth);
+  connect(&screen_, &PanoramaScreen::imageSaveRequested, this, &PanoramaController::SavePanoramaImage);
   connect(&screen_, &PanoramaScreen::landmarkPressed, this, [this](bool set) {
     if (set) SetLandmark();
     else ClearLandmark();
@@ -194,6 +199,8 @@ void PanoramaController::OpenLabelMenu(int index) {
       break;
     }
     case LabelChoice::kGoogleEarth:
+      ShowObjectInGoogleEarth(object);
+      break;
     case LabelChoice::kBirdsEye:
     case LabelChoice::kNone:
       break;
@@ -246,6 +253,55 @@ void PanoramaController::ShowSmallMapOf(const LabelCandidate& object) {
   request.p2Lat = static_cast<float>(mapPos.lat);
   request.p2Lon = static_cast<float>(mapPos.lon);
   column_.ShowSmallMap(request);
+}
+
+// ---------------------------------------------------------------- Google Earth, picture
+
+void PanoramaController::WriteAndOpenKml(const KmlRequest& request, float centreLat, float centreLon) {
+  const NearbyNameList names = CollectNamesAround(window_.paths(), centreLat, centreLon, state_.landmark);
+  QString error;
+  if (!WriteFullKml(window_.paths(), request, names, {}, &error)) {
+    Message(error);
+    return;
+  }
+  if (openFile_) openFile_(window_.paths().kmlFile);
+  else QDesktopServices::openUrl(QUrl::fromLocalFile(window_.paths().kmlFile));
+}
+
+void PanoramaController::ShowObserverInGoogleEarth() {
+  if (!screen_.ready()) return;
+  const GeoPos map = ShiftToMapDatum(state_.obsLat, state_.obsLon).pos;
+  KmlRequest request;
+  request.viewLat = FormatGeneral(map.lat);
+  request.viewLon = FormatGeneral(map.lon);
+  request.heading = FormatGeneral(screen_.visibleAzimuths().centre);
+  request.range = QStringLiteral("8000");
+  WriteAndOpenKml(request, state_.obsLat, state_.obsLon);
+}
+
+void PanoramaController::ShowObjectInGoogleEarth(const LabelCandidate& object) {
+  const GeoPos map = ShiftToMapDatum(object.lat, object.lon).pos;
+  KmlRequest request;
+  request.viewLat = FormatGeneral(map.lat);
+  request.viewLon = FormatGeneral(map.lon);
+  request.heading = FormatGeneral(object.azimuth);
+  request.range = QStringLiteral("1000");
+  WriteAndOpenKml(request, object.lat, object.lon);
+}
+
+QString PanoramaController::SavePanoramaImage() {
+  if (!screen_.ready()) return {};
+  const bool photoViewerVisible = false;  // the photo viewer is not part of this window yet
+  const std::optional<PanoramaExportLayout> layout =
+      askLayout_ ? askLayout_(lastLayout_) : PanoramaExportDialog::Ask(photoViewerVisible, lastLayout_, &window_);
+  if (!layout) return {};
+  lastLayout_ = *layout;
+  const QImage screen = *layout == PanoramaExportLayout::kScreen ? window_.grab().toImage() : QImage();
+  const QImage picture = ComposePanoramaExport(*layout, screen_.windowPicture(), engine_->Labelled(), screen,
+                                               state_.viewTitle, state_.pxPerDeg);
+  const QString name = state_.viewTitle + QStringLiteral(".jpg");
+  if (saveActions_) return SaveJpegWithDialog(&window_, picture, name, window_.paths().userDataFolder, *saveActions_);
+  return SaveJpegWithDialog(&window_, picture, name, window_.paths().userDataFolder);
 }
 
 // ---------------------------------------------------------------- back to the map, landmark

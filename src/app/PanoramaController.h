@@ -10,6 +10,9 @@
 #include <optional>
 
 #include "core/AppState.h"
+#include "kml/KmlWriter.h"
+#include "output/PanoramaExport.h"
+#include "output/SaveJpegDialog.h"
 #include "render/LabelMenuDialog.h"
 #include "render/PanoramaEngine.h"
 #include "render/PanoramaTitleDialog.h"
@@ -34,6 +37,11 @@ class PanoramaController : public QObject {
   void SetLabelChooser(LabelChooser chooser) { chooseLabel_ = std::move(chooser); }
   void SetLandmarkHeightAsker(HeightAsker asker) { askHeight_ = std::move(asker); }
   void SetMessageSink(std::function<void(const QString&)> sink);
+  using LayoutAsker = std::function<std::optional<PanoramaExportLayout>(PanoramaExportLayout last)>;
+  void SetExportLayoutAsker(LayoutAsker asker) { askLayout_ = std::move(asker); }
+  void SetSaveActions(SaveJpegActions actions) { saveActions_ = std::move(actions); }
+  // Opens a written file (the KML) with the desktop's handler.
+  void SetFileOpener(std::function<void(const QString& path)> opener) { openFile_ = std::move(opener); }
 
   // 上記位置からのパノラマ (Button2).
   void StartFromPickedPoint();
@@ -50,6 +58,12 @@ class PanoramaController : public QObject {
   void BackToMap();
   void SetLandmark();
   void ClearLandmark();
+  // Google Earth from the observer, facing the view direction (Button3).
+  void ShowObserverInGoogleEarth();
+  // Google Earth on a label's object, seen from the observer's side.
+  void ShowObjectInGoogleEarth(const LabelCandidate& object);
+  // 画像保存: the layout dialog, the picture, the save dialog; the written path (empty when not saved).
+  QString SavePanoramaImage();
 
   const PanoramaEngine& engine() const { return *engine_; }
   const PanoramaResult& lastResult() const { return lastResult_; }
@@ -64,6 +78,7 @@ class PanoramaController : public QObject {
   void ShowSmallMapTowards(float bearing);
   void ShowSmallMapOf(const LabelCandidate& object);
   void Message(const QString& text);
+  void WriteAndOpenKml(const KmlRequest& request, float centreLat, float centreLon);
 
   MainWindow& window_;
   MapControlPanel& column_;
@@ -78,6 +93,10 @@ class PanoramaController : public QObject {
   LabelChooser chooseLabel_;
   HeightAsker askHeight_;
   std::function<void(const QString&)> message_;
+  LayoutAsker askLayout_;
+  std::optional<SaveJpegActions> saveActions_;
+  std::function<void(const QString&)> openFile_;
+  PanoramaExportLayout lastLayout_ = PanoramaExportLayout::kShownWindow;
 };
 
 }  // namespace tnb

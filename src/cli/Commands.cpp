@@ -15,6 +15,7 @@ int RunSightline(const QStringList& args);
 int RunElevation(const QStringList& args);
 int RunRenderPanorama(const QStringList& args);
 int RunVisible(const QStringList& args);
+int RunKml(const QStringList& args);
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
@@ -42,13 +43,17 @@ const std::vector<Command>& AllCommands() {
       {"render panorama", "draws the 360° panorama from a point into a JPEG or PNG picture",
        "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
-       "[--seed N] [--title T] [--view AZ [--width W]] [--data DIR] [--json] --out FILE.jpg|FILE.png",
+       "[--seed N] [--landmark LAT,LON,HEIGHT] [--title T] [--view AZ [--width W]] [--data DIR] [--json] "
+       "--out FILE.jpg|FILE.png",
        RunRenderPanorama},
       {"visible", "the summits and places a panorama from a point shows",
        "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
-       "[--seed N] [--data DIR] [--json]",
+       "[--seed N] [--landmark LAT,LON,HEIGHT] [--data DIR] [--json]",
        RunVisible},
+      {"kml", "the Google Earth file of a point with the names within about 10 km",
+       "--lat L --lon L [--elev M] [--view AZ] [--landmark LAT,LON,HEIGHT] [--data DIR] [--json] --out FILE.kml",
+       RunKml},
   };
   return commands;
 }

@@ -468,7 +468,7 @@ bool PanoramaScreen::eventFilter(QObject* watched, QEvent* event) {
     const Qt::MouseButton b = static_cast<QMouseEvent*>(event)->button();
     if (b == Qt::LeftButton || b == Qt::RightButton) emit landmarkPressed(b == Qt::LeftButton);
     return true;
-  } else if (watched == helpMemo_->viewport() && t == QEvent::MouseMove) {
+  } else if (helpMemo_ && watched == helpMemo_->viewport() && t == QEvent::MouseMove) {
     DodgeHelpMemo();
   }
   return ViewScreen::eventFilter(watched, event);

@@ -62,7 +62,8 @@ QImage StripWindowPicture(const QImage& strip, int scrollX, int width, int strip
 
 float DiscAzimuth(int x, int y, int width, int height) {
   const int cx = width / 2, cy = height / 2;
-  if (y == cy) return 0;
+  // On the horizontal through the centre the press points east or west (north only at the centre).
+  if (y == cy) return x > cx ? 90.0f : x < cx ? 270.0f : 0.0f;
   double e = std::trunc(std::atan(static_cast<double>(x - cx) / (cy - y)) * 180 / kDiscPi);
   if (y > cy) e += 180;
   else if (x <= cx) e += 360;
