@@ -12,7 +12,9 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QImageReader>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <cmath>
 
 #include "app/MainWindow.h"
@@ -346,6 +348,123 @@ TEST_F(PanoramaScreenTest, LandmarkFromThePickedPoint) {
   controller->ClearLandmark();
   EXPECT_FALSE(lm.isSet());
   EXPECT_FLOAT_EQ(lm.wgsLat, 0);
+}
+
+// The names of a KML file, in order, when it parses as XML; empty otherwise.
+QStringList KmlNames(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QXmlStreamReader xml(&f);
+  QStringList names;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("name"))
+      names << xml.readElementText();
+  return xml.hasError() ? QStringList() : names;
+}
+
+TEST_F(PanoramaScreenTest, GoogleEarthFromThePanoramaAndFromALabel) {
+  titleAnswer->groundElevation = 5;
+  DrawObserver();
+  QStringList opened;
+  controller->SetFileOpener([&](const QString& path) { opened << path; });
+  screen->CentreOn(200);
+  screen->googleEarthButton_->click();
+  const QString kml = window->paths().kmlFile;
+  ASSERT_EQ(opened, QStringList{kml});
+  QStringList names = KmlNames(kml);
+  EXPECT_TRUE(names.contains(QStringLiteral("南山")));
+  EXPECT_TRUE(names.contains(QStringLiteral("東山")));
+  QFile f(kml);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(text.contains("\t<range>8000</range>\r\n"));
+  EXPECT_TRUE(text.contains("  <heading>200</heading>\r\n"));
+  f.close();
+
+  // The label menu: centred on the object, 1 km away, facing it from the observer.
+  const int east = CandidateNamed(QStringLiteral("東山"));
+  ASSERT_GE(east, 0);
+  controller->SetLabelChooser([](const LabelCandidate&) { return LabelChoice::kGoogleEarth; });
+  controller->OpenLabelMenu(east);
+  ASSERT_EQ(opened.size(), 2);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString label = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(label.contains("\t<range>1000</range>"));
+  EXPECT_TRUE(label.contains("  <heading>" + FormatGeneral(controller->engine().Candidates()[east].azimuth) + "</heading>"));
+  EXPECT_FALSE(controller->drawing());
+}
+
+TEST_F(PanoramaScreenTest, MapColumnGoogleEarthNeedsAPointAndWritesTheFullFileWhereSummitsAre) {
+  QStringList opened;
+  column->SetFileOpener([&](const QString& path) { opened << path; });
+  column->SetMessageSink([this](const QString& m) { messages << m; });
+  column->latitudeMemo_->clear();
+  column->googleEarthButton_->click();
+  EXPECT_EQ(messages.value(0), QStringLiteral("地図をクリックして場所を確定してから実行してください"));
+  EXPECT_TRUE(opened.isEmpty());
+  PickObserver();
+  column->googleEarthButton_->click();
+  ASSERT_EQ(opened.size(), 1);
+  const QStringList names = KmlNames(opened[0]);
+  EXPECT_TRUE(names.contains(QStringLiteral("南山")));  // the full form with the names around
+  EXPECT_TRUE(names.contains(QStringLiteral("山名")));
+}
+
+TEST_F(PanoramaScreenTest, SavedPictureSizesPerLayout) {
+  DrawObserver();
+  QStringList written;
+  SaveJpegActions actions;
+  actions.chooseFile = [&](QWidget*, const QString& folder, const QString& name) {
+    EXPECT_EQ(folder, window->paths().userDataFolder);
+    EXPECT_EQ(name, QStringLiteral("テスト.jpg"));
+    return root.path() + QString("/out%1.jpg").arg(written.size());
+  };
+  actions.openFile = [&](const QString& path) { written << path; };
+  actions.reportError = [](QWidget*, const QString&, const QString& error) { ADD_FAILURE() << error.toStdString(); };
+  controller->SetSaveActions(actions);
+  const struct {
+    PanoramaExportLayout layout;
+    QSize size;
+  } cases[] = {{PanoramaExportLayout::kThreeRows, {3275, 2260}},
+               {PanoramaExportLayout::kOneRow, {9150, 820}},
+               {PanoramaExportLayout::kShownWindow, {screen->pictureWidth() + 150, 820}}};
+  for (const auto& c : cases) {
+    controller->SetExportLayoutAsker([&](PanoramaExportLayout) { return c.layout; });
+    const QString path = controller->SavePanoramaImage();
+    ASSERT_FALSE(path.isEmpty());
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), "jpeg");
+    EXPECT_EQ(reader.size(), c.size);
+  }
+  EXPECT_EQ(written.size(), 3);
+  // A cancelled layout dialog saves nothing.
+  controller->SetExportLayoutAsker([](PanoramaExportLayout) { return std::nullopt; });
+  EXPECT_TRUE(controller->SavePanoramaImage().isEmpty());
+  EXPECT_EQ(written.size(), 3);
+}
+
+TEST_F(PanoramaScreenTest, CtrlClickWritesTheNameIntoTheStrip) {
+  titleAnswer->groundElevation = 5;
+  DrawObserver();
+  const int south = CandidateNamed(QStringLiteral("南山"));
+  ASSERT_GE(south, 0);
+  const LabelCandidate target = controller->engine().Candidates()[south];
+  screen->CentreOn(target.azimuth);
+  const int wx = target.x - window->state().scrollX;
+  auto yellowAbove = [&] {
+    const QImage& strip = controller->engine().Labelled();
+    int n = 0;
+    for (int y = std::max(0, target.y - 120); y < target.y - 50; ++y)
+      for (int x = target.x - 8; x <= target.x + 8; ++x) n += strip.pixel(x, y) == qRgb(255, 255, 0);
+    return n;
+  };
+  const int before = yellowAbove();
+  SendMouse(screen->picture_, QEvent::MouseMove, {wx, target.y + 5}, Qt::NoButton, Qt::NoButton);
+  ASSERT_EQ(screen->hoveredIndex(), south);
+  SendMouse(screen->picture_, QEvent::MouseButtonPress, {wx, target.y + 5}, Qt::LeftButton, Qt::LeftButton,
+            Qt::ControlModifier);
+  EXPECT_GT(yellowAbove(), before + 50);
+  EXPECT_EQ(screen->windowPicture().pixel(wx, target.y - 52), controller->engine().Labelled().pixel(target.x, target.y - 52));
 }
 
 }  // namespace
