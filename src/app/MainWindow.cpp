@@ -144,6 +144,9 @@ void MainWindow::InstallMapColumn() {
 
 MainWindow::~MainWindow() {
   if (qApp) qApp->removeEventFilter(this);
+  // A running drawing reports to the progress panel: it stops before the panels go.
+  delete panoramaController_;
+  panoramaController_ = nullptr;
 }
 
 // ---------------------------------------------------------------- widgets

@@ -262,15 +262,20 @@ TEST_F(PanoramaScreenTest, OptionsRedrawKeepingTheDirection) {
   EXPECT_EQ(redraw.count(), 2);
   controller->WaitForDrawing();
   EXPECT_EQ(controller->engine().LastRequest().drawStyle, kStyleInk);
+  screen->magneticCheck_->click();
+  EXPECT_EQ(redraw.count(), 3);
+  controller->WaitForDrawing();
+  EXPECT_TRUE(controller->engine().LastRequest().magnetic);
+  EXPECT_EQ(screen->directionEdit_->text(), QStringLiteral("123"));
   // The sea of clouds above the eye (1010 m) is refused without drawing.
   screen->cloudAltitudeCombo_->setCurrentText(QStringLiteral("1500"));
   screen->cloudSeaCheck_->click();
-  EXPECT_EQ(redraw.count(), 2);
+  EXPECT_EQ(redraw.count(), 3);
   EXPECT_FALSE(screen->cloudSeaCheck_->isChecked());
   EXPECT_EQ(messages.last(), QStringLiteral("現在地の高度より雲海高度が高いため描画できません"));
   screen->cloudAltitudeCombo_->setCurrentText(QStringLiteral("500"));
   screen->cloudSeaCheck_->click();
-  EXPECT_EQ(redraw.count(), 3);
+  EXPECT_EQ(redraw.count(), 4);
   controller->WaitForDrawing();
   EXPECT_FLOAT_EQ(controller->engine().LastRequest().cloudAlt, 500);
 }
@@ -313,6 +318,15 @@ TEST_F(PanoramaScreenTest, HoverShowsTheObjectAndTheLabelMenuJumpsThere) {
   EXPECT_EQ(column->nearestSummit()->peak.name, QStringLiteral("南山"));
   controller->WaitForDrawing();
   EXPECT_TRUE(screen->ready());
+}
+
+TEST_F(PanoramaScreenTest, ClosingTheWindowWhileDrawingStopsTheDrawing) {
+  PickObserver();
+  column->panoramaButton_->click();
+  ASSERT_TRUE(controller->drawing());
+  window.reset();  // must neither hang nor touch the panels after they are gone
+  controller = nullptr;
+  SUCCEED();
 }
 
 TEST_F(PanoramaScreenTest, BackToTheMapClearsThePanorama) {
