@@ -21,7 +21,7 @@ PanoramaTitleDialog::PanoramaTitleDialog(const QString& title, const QString& el
   elevationLabel->setGeometry(15, 70, 260, 20);
   elevationEdit_ = new QLineEdit(elevation, this);
   elevationEdit_->setObjectName(QStringLiteral("Edit2"));
-  elevationEdit_->setGeometry(62, 68, 100, 24);
+  elevationEdit_->setGeometry(62, 68, 90, 24);
   // Only the characters of "-0123456789." may be typed.
   elevationEdit_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), elevationEdit_));
