@@ -19,6 +19,7 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include "app/PanoramaController.h"
 #include "birdseye/BirdsEyeScreen.h"
 #include "mapview/MapControlPanel.h"
 #include "output/SaveJpegDialog.h"
@@ -66,11 +67,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent) : QWidget(
   dataFolderFound_ = true;
   // 4. Paths.
   paths_ = AppPaths::ForDataFolder(*dataFolder, programFolder);
-  // 5. The strip pictures.
-  panoramaStrip_ = QImage(kStripWidth, kStripHeight, QImage::Format_RGB32);
-  labelledStrip_ = QImage(kLabelledWidth, kStripHeight, QImage::Format_RGB32);
-  panoramaStrip_.fill(Qt::white);
-  labelledStrip_.fill(Qt::white);
+  // 5. (The strip pictures belong to the panorama engine, made with the map column below.)
   // 6. Constants.
   state_.peakRange = 200;
   state_.terrainRange = 100;
@@ -117,9 +114,24 @@ void MainWindow::InstallMapColumn() {
   connect(column, &MapControlPanel::saveMapImageRequested, this, &MainWindow::SaveMapImage);
   connect(column, &MapControlPanel::sunMoonCalendarClosed, this,
           [this] { panoramaScreen_->SetSunMoonCalendarChecked(false); });
-  AddKeyPreviewHandler([column](QKeyEvent* e) {
-    // Pressing Ctrl closes the small map; letting it go again leaves alone what the press opened.
-    if (e->type() == QEvent::KeyPress && e->key() == Qt::Key_Control) column->CtrlKeyPressed(std::nullopt);
+  panoramaController_ = new PanoramaController(*this, *column);
+  AddKeyPreviewHandler([this, column](QKeyEvent* e) {
+    // Pressing Ctrl closes the small map and, with a bearing under the pointer on the panorama's
+    // compass band, opens it again with a line in that direction. Letting Ctrl go leaves it alone.
+    if (e->type() != QEvent::KeyPress || e->key() != Qt::Key_Control) return false;
+    std::optional<SmallMapRequest> request;
+    const float bearing = panoramaScreen_->bandAzimuth();
+    if (state_.screenMode == kPanoramaScreen && bearing >= 0) {
+      const DatumShiftResult observer = ShiftToMapDatum(state_.obsLat, state_.obsLon);
+      request = SmallMapRequest{};
+      request->mode = 2;
+      request->p1Lat = static_cast<float>(observer.pos.lat);
+      request->p1Lon = static_cast<float>(observer.pos.lon);
+      request->viewBearing = bearing;
+      request->obsDataLat = state_.obsLat;
+      request->obsDataLon = state_.obsLon;
+    }
+    column->CtrlKeyPressed(request);
     return false;
   });
   MapPanelHooks hooks;
@@ -132,6 +144,9 @@ void MainWindow::InstallMapColumn() {
 
 MainWindow::~MainWindow() {
   if (qApp) qApp->removeEventFilter(this);
+  // A running drawing reports to the progress panel: it stops before the panels go.
+  delete panoramaController_;
+  panoramaController_ = nullptr;
 }
 
 // ---------------------------------------------------------------- widgets

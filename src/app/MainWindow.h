@@ -24,6 +24,7 @@ class BirdsEyeScreen;
 class CameraControlPanel;
 class CameraScreen;
 class ImageBox;
+class PanoramaController;
 class PanoramaScreen;
 class ProgressPanel;
 class ViewScreen;
@@ -87,8 +88,8 @@ class MainWindow : public QWidget {
   // --- shared widgets ---
   void ShowProgress(int percent);                // any thread
   ProgressPanel* progressPanel() const { return progressPanel_; }
-  QImage& panoramaStrip() { return panoramaStrip_; }        // the strip with its margin
-  QImage& labelledStrip() { return labelledStrip_; }        // the labelled copy
+  // Starts and runs the panoramas; owns the panorama engine with the strip and its labelled copy.
+  PanoramaController* panoramaController() const { return panoramaController_; }
   double lensFocalLength() const;
   void SetLensFocalLength(double focalLength);   // redraws the lens picture control (Image7)
 
@@ -143,7 +144,7 @@ class MainWindow : public QWidget {
   MapPanelHooks mapHooks_;
   double mapCentreLat_ = 0, mapCentreLon_ = 0;
   int mapZoomShown_ = 12;                        // the zoom the map page shows (the rulers' scale)
-  QImage panoramaStrip_, labelledStrip_;
+  PanoramaController* panoramaController_ = nullptr;
   std::vector<std::function<bool(QKeyEvent*)>> keyHandlers_;
   std::function<void(const QStringList&)> dropHandler_;
   const QKeyEvent* lastPreviewedKey_ = nullptr;  // compared, never dereferenced

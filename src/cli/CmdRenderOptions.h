@@ -24,7 +24,7 @@ struct PanoramaSetup {
 inline const std::set<QString>& PanoramaOptionNames() {
   static const std::set<QString> names = {"lat", "lon", "elev", "style", "angle", "cloud", "magnetic",
                                           "summit-labels", "place-labels", "labels-top", "seed", "threads",
-                                          "range", "data"};
+                                          "range", "landmark", "data"};
   return names;
 }
 
@@ -34,6 +34,31 @@ inline int IntInRange(const CliArgs& args, const QString& name, int lo, int hi, 
   if (*v != std::floor(*v) || *v < lo || *v > hi)
     throw CliError(QString("--%1 must be a whole number from %2 to %3").arg(name).arg(lo).arg(hi).toStdString());
   return static_cast<int>(*v);
+}
+
+// "--landmark LAT,LON,HEIGHT": a WGS84 position in Japan and a height in metres above its ground
+// (the ground from the elevation tiles, 0 where there is none).
+inline Landmark ReadLandmark(const QString& text, const AppPaths& paths) {
+  const QStringList parts = text.split(',');
+  bool okLat = false, okLon = false, okHeight = false;
+  const double lat = parts.value(0).trimmed().toDouble(&okLat);
+  const double lon = parts.value(1).trimmed().toDouble(&okLon);
+  const double height = parts.value(2).trimmed().toDouble(&okHeight);
+  if (parts.size() != 3 || !okLat || !okLon || !okHeight)
+    throw CliError("--landmark must be LAT,LON,HEIGHT (WGS84 degrees, metres above the ground)");
+  if (CheckInJapan(lat, lon) != 0) throw CliError("--landmark must lie in Japan");
+  if (height < 0 || height > 10000) throw CliError("--landmark height must lie between 0 and 10000 m");
+  const GeoPos tokyo = ShiftToDataDatum(lat, lon);
+  Landmark lm;
+  lm.wgsLat = static_cast<float>(lat);
+  lm.wgsLon = static_cast<float>(lon);
+  lm.tokyoLat = static_cast<float>(tokyo.lat);
+  lm.tokyoLon = static_cast<float>(tokyo.lon);
+  DemStore store(paths.tileFolder, paths.workFolder, ServiceSettings::Defaults());
+  const int ground = store.PointElevation(static_cast<float>(lon), static_cast<float>(lat));
+  lm.groundElev = ground == kMissingElevation ? 0.0f : static_cast<float>(std::max(0, ground));
+  lm.height = static_cast<float>(height);
+  return lm;
 }
 
 inline PanoramaSetup ReadPanoramaSetup(const CliArgs& args) {
@@ -83,6 +108,7 @@ inline PanoramaSetup ReadPanoramaSetup(const CliArgs& args) {
   r.labels.summitsAtTop = args.has("labels-top");
   r.threads = IntInRange(args, "threads", 0, 64, 0);
   r.terrainRange = static_cast<float>(IntInRange(args, "range", 10, 200, 100));
+  if (const auto landmark = args.text("landmark")) r.landmark = ReadLandmark(*landmark, s.paths);
   if (const auto seed = args.text("seed")) {
     bool ok = false;
     r.seed = seed->toULongLong(&ok);

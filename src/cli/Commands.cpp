@@ -12,6 +12,7 @@ int RunVisible(const QStringList& args);
 int RunAlmanac(const QStringList& args);
 int RunSky(const QStringList& args);
 int RunAlign(const QStringList& args);
+int RunKml(const QStringList& args);
 
 std::vector<Command> AllCommands(const std::function<int(const QStringList& args)>& runData) {
   std::vector<Command> commands = DataCommandEntries();
@@ -31,13 +32,17 @@ std::vector<Command> AllCommands(const std::function<int(const QStringList& args
       {"render panorama", "draws the 360° panorama from a point into a JPEG or PNG picture",
        "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
-       "[--seed N] [--title T] [--view AZ [--width W]] [--data DIR] [--json] --out FILE.jpg|FILE.png",
+       "[--seed N] [--landmark LAT,LON,HEIGHT] [--title T] [--view AZ [--width W]] [--data DIR] [--json] "
+       "--out FILE.jpg|FILE.png",
        RunRenderPanorama, true},
       {"visible", "the summits and places a panorama from a point shows",
        "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
-       "[--seed N] [--data DIR] [--json]",
+       "[--seed N] [--landmark LAT,LON,HEIGHT] [--data DIR] [--json]",
        RunVisible, true},
+      {"kml", "the Google Earth file of a point with the names within about 10 km",
+       "--lat L --lon L [--elev M] [--view AZ] [--landmark LAT,LON,HEIGHT] [--data DIR] [--json] --out FILE.kml",
+       RunKml, false},
       {"almanac", "sunrise, sunset, moonrise and moonset with their azimuths, noon moon age, tide and daylight "
        "(Japan time; WGS84 position; the eye at --elev)",
        "--lat L --lon L [--elev M] --date YYYY-MM-DD [--json]", RunAlmanac, false},
@@ -46,7 +51,8 @@ std::vector<Command> AllCommands(const std::function<int(const QStringList& args
        "--lat L --lon L [--elev M] --time \"YYYY-MM-DD HH:MM:SS\" [--json]", RunSky, false},
       {"align", "the days on which the sun or the moon rises or sets through a point of the skyline (the search "
        "starts four days before --from, default today, Japan time)",
-       "--lat L --lon L [--elev M] --azimuth A --altitude H --body sun|moon [--from YYYY-MM-DD] [--json]", RunAlign, false},
+       "--lat L --lon L [--elev M] --azimuth A --altitude H --body sun|moon [--from YYYY-MM-DD] [--json]", RunAlign,
+       false},
   };
   commands.insert(commands.end(), own.begin(), own.end());
   return commands;

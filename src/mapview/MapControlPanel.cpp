@@ -20,6 +20,7 @@
 #include <QWebEngineView>
 
 #include "geo/FieldSplitter.h"
+#include "kml/KmlWriter.h"
 #include "geo/Numeric.h"
 #include "mapview/HelpWindow.h"
 #include "mapview/MainMapPage.h"
@@ -137,7 +138,11 @@ void MapControlPanel::CreateControls() {
 
   birdsEyeButton_ = Named(new QPushButton(QStringLiteral("鳥    瞰     図"), this), "btnBirdsEye");
   birdsEyeButton_->setToolTip(QStringLiteral("地図をクリックした地点を中心とする鳥瞰図を表示"));
-  birdsEyeButton_->setGeometry(5, 278, w, 28);
+  birdsEyeButton_->setGeometry(5, 278, w / 2 - 2, 28);
+  googleEarthButton_ = Named(new QPushButton(QStringLiteral("Google Earth"), this), "Panel31");
+  googleEarthButton_->setToolTip(QStringLiteral("クリックした地点をGoogle Earthで表示"));
+  googleEarthButton_->setGeometry(5 + w / 2 + 2, 278, w / 2 - 2, 28);
+  connect(googleEarthButton_, &QPushButton::clicked, this, &MapControlPanel::ShowPointInGoogleEarth);
   summitSearchButton_ = Named(new QPushButton(QStringLiteral("山岳検索"), this), "Button11");
   summitSearchButton_->setGeometry(5, 312, w / 2 - 2, 28);
   connect(summitSearchButton_, &QPushButton::clicked, this, &MapControlPanel::OpenSummitSearch);
@@ -421,6 +426,57 @@ void MapControlPanel::MoveMapToTypedPoint() {
   elevationEdit_->setText(FormatGeneral(pointElevation_));
   ZoomPageTo(17);
   bridge_->RunPageScript(QStringLiteral("GotoLatLng(%1,%2)").arg(FormatGeneral(lat), FormatGeneral(lon)));
+}
+
+QString MapControlPanel::ShowPointInGoogleEarth() {
+  if (latitudeMemo_->text().isEmpty() || longitudeMemo_->text().isEmpty() || elevationEdit_->text().isEmpty()) {
+    Message(QStringLiteral("地図をクリックして場所を確定してから実行してください"));
+    return {};
+  }
+  KmlRequest request;
+  request.viewLat = latitudeMemo_->text();
+  request.viewLon = longitudeMemo_->text();
+  request.heading = QStringLiteral("0");
+  request.range = QStringLiteral("500");
+  const GeoPos data = ShiftToDataDatum(latitudeMemo_->text().toDouble(), longitudeMemo_->text().toDouble());
+  QString error;
+  bool written = false;
+  if (PlaceData(paths_.summitFolder, paths_.placeFolder).HasSummitFile(data.lon, data.lat)) {
+    const NearbyNameList names = CollectNamesAround(paths_, static_cast<float>(data.lat), static_cast<float>(data.lon),
+                                                    state_.landmark);
+    written = WriteFullKml(paths_, request, names, {}, &error);
+  } else {
+    if (summitGroup_->isVisible()) request.pointName = summitNameLabel_->text();
+    written = WriteShortKml(paths_, request, &error);
+  }
+  if (!written) {
+    Message(error);
+    return {};
+  }
+  if (openFile_) openFile_(paths_.kmlFile);
+  else QDesktopServices::openUrl(QUrl::fromLocalFile(paths_.kmlFile));
+  return paths_.kmlFile;
+}
+
+void MapControlPanel::ShowJumpedPoint(const PeakRecord& object, const GeoPos& mapPos) {
+  const QString caption = QStringLiteral("ジャンプした地点のデータ");
+  currentMap_ = mapPos;
+  currentData_ = {object.lat, object.lon};
+  pointElevation_ = static_cast<float>(object.elevation);
+  latitudeMemo_->setText(FormatGeneral(mapPos.lat).left(8));
+  longitudeMemo_->setText(FormatGeneral(mapPos.lon).left(9));
+  elevationEdit_->setText(FormatGeneral(object.elevation));
+  pointGroup_->setTitle(caption);
+  ShowSummit(object.name, QStringLiteral("  ( ") + object.reading + QStringLiteral(" )"),
+             FormatGeneral(object.elevation), object.kind, caption);
+  nearest_ = PlaceData::NearestResult{object, 0};
+  MoveMapTo(mapPos, 15);
+}
+
+void MapControlPanel::MoveMapTo(const GeoPos& mapPos, int zoom) {
+  if (!pageShown_) return;
+  ZoomPageTo(zoom);
+  bridge_->RunPageScript(QStringLiteral("GotoLatLng(%1,%2)").arg(FormatGeneral(mapPos.lat), FormatGeneral(mapPos.lon)));
 }
 
 void MapControlPanel::ZoomPageTo(int zoom) {

@@ -75,6 +75,11 @@ class MapControlPanel : public QWidget {
   void OpenSummitSearch();  // 山岳検索
   void OpenMunicipalitySearch();  // 市町村検索
   void MoveMapToTypedPoint();  // 地図移動
+  // Google Earth on the picked point (Panel31): the full file with the names around it when the
+  // point has a summit file, else the short one. Returns the written file, empty when nothing was.
+  QString ShowPointInGoogleEarth();
+  // Written files (the KML) are opened through this (the desktop's handler by default).
+  void SetFileOpener(std::function<void(const QString&)> opener) { openFile_ = std::move(opener); }
   void ToggleFamousSummits();
   void ApplySearchResult(int mode, const QString& record);
   void OpenHelpPage();  // with the desktop's browser, else in the program's own help window
@@ -84,6 +89,11 @@ class MapControlPanel : public QWidget {
   // Ctrl pressed in the main window: the small map closes; with a request it opens again for it.
   void CtrlKeyPressed(const std::optional<SmallMapRequest>& request);
   void ShowSmallMap(const SmallMapRequest& request);
+  // A panorama jumped to a summit or place: the map moves there at zoom 15, the picked-point texts
+  // and both boxes show it, and the summit panorama button starts from it.
+  void ShowJumpedPoint(const PeakRecord& object, const GeoPos& mapPos);
+  // The map page centres on a point (WGS84) at a zoom.
+  void MoveMapTo(const GeoPos& mapPos, int zoom);
 
   // The picked point of the last click, search or "地図移動".
   GeoPos currentPointMap() const { return currentMap_; }
@@ -106,6 +116,7 @@ class MapControlPanel : public QWidget {
   QPushButton* summitPanoramaButton_;         // 山頂からのパノラマ描画
   QLabel* summitNote_;
   QPushButton* birdsEyeButton_;      // 鳥    瞰     図
+  QPushButton* googleEarthButton_;   // Panel31 Google Earth
   QPushButton* summitSearchButton_;         // 山岳検索
   QPushButton* municipalitySearchButton_;         // 市町村検索
   QCheckBox* famousSummitsCheck_;          // 100~300名山山頂に目印をつける
@@ -166,6 +177,7 @@ class MapControlPanel : public QWidget {
   QPointer<QWidget> watchedInput_;
   std::function<QPoint()> centreMark_;
   std::function<void(const QString&)> message_;
+  std::function<void(const QString&)> openFile_;
   int elevationTimeoutMs_ = 5000;
   int zoomSettleMs_ = 700;
   bool pageShown_ = false;  // a map page has loaded: a rebuild keeps its view

@@ -52,6 +52,13 @@ QImage LargePicture(int width, int height) {
 
 }  // namespace
 
+void PanoramaEngine::CreatePictures() {
+  if (strip_.isNull()) strip_ = LargePicture(kStripWidth, kStripHeight);
+  if (labelled_.isNull()) labelled_ = LargePicture(kLabelledWidth, kStripHeight);
+  FillPixelRect(strip_, 0, 0, kStripWidth - 1, kStripHeight - 1, kWhite24);
+  FillPixelRect(labelled_, 0, 0, kLabelledWidth - 1, kStripHeight - 1, kWhite24);
+}
+
 // One tile of a quarter made ready for filling: loaded, projected, anchored, shaded. Any thread
 // may prepare it; the thread that fills the quarter consumes it in the quarter's order.
 struct PanoramaEngine::PreparedTile {

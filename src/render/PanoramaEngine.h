@@ -81,8 +81,13 @@ class PanoramaEngine {
   void RequestStop() { stop_ = true; }
 
   // Null until the first drawing (the labelled copy until the first drawing with labels).
+  // Makes both strips now, white (the window does so at its creation); otherwise each is made by the
+  // first drawing that needs it, so that a visibility test never makes a labelled copy.
+  void CreatePictures();
   const QImage& Strip() const { return strip_; }          // 9005 × 700, without labels
   const QImage& Labelled() const { return labelled_; }    // 9000 × 700, with labels
+  // The labelled copy for names written onto it by hand (until the next label redraw).
+  QImage& LabelledForWriting() { return labelled_; }
   const std::vector<LabelCandidate>& Candidates() const { return candidates_; }
   const PanoramaRequest& LastRequest() const { return request_; }
 

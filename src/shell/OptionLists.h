@@ -11,5 +11,7 @@ inline QStringList CloudAltitudeItems() {
   return items;
 }
 inline constexpr int kDefaultCloudAltitudeIndex = 9;
+// The sea-of-clouds altitude that means "no sea of clouds".
+inline constexpr float kNoCloudSea = -10000;
 
 }  // namespace tnb

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "app/MainWindow.h"
+#include "app/PanoramaController.h"
 #include "render/PanoramaScreen.h"
 #include "shell/HelpTexts.h"
 #include "shell/ImageBox.h"
@@ -93,9 +94,11 @@ TEST_F(MainWindowTest, CreationMakesFoldersLoadsTheStartPositionAndNamesThePanel
   EXPECT_EQ(w.state().savedZoom, 8);
   EXPECT_EQ(w.state().photoFolder, "/photos/trip");
   EXPECT_EQ(w.state().screenMode, 1);
-  EXPECT_EQ(w.panoramaStrip().size(), QSize(9005, 700));
-  EXPECT_EQ(w.labelledStrip().size(), QSize(9000, 700));
-  EXPECT_EQ(w.panoramaStrip().format(), QImage::Format_RGB32);
+  // The strip and its labelled copy belong to the panorama engine, made with the window.
+  const PanoramaEngine& engine = w.panoramaController()->engine();
+  EXPECT_EQ(engine.Strip().size(), QSize(9005, 700));
+  EXPECT_EQ(engine.Labelled().size(), QSize(9000, 700));
+  EXPECT_EQ(engine.Strip().format(), QImage::Format_RGB32);
   for (const char* name : {"pnlMAP", "pnlPAN", "pnlCAM", "pnlBIRDS", "Panel6", "Panel37", "Panel4", "WebBrowser1",
                            "Panel10", "Image12", "Panel15", "Image13", "panel11", "panel12", "panel13", "panel14",
                            "pnlGPSbar", "Panel20", "Panel23", "Image1", "Panel7", "Panel1", "Memo4", "Memo7",
