@@ -15,6 +15,7 @@ int RunSightline(const QStringList& args);
 int RunElevation(const QStringList& args);
 int RunRenderPanorama(const QStringList& args);
 int RunVisible(const QStringList& args);
+int RunGpx(const QStringList& args);
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
@@ -49,6 +50,8 @@ const std::vector<Command>& AllCommands() {
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
        "[--seed N] [--data DIR] [--json]",
        RunVisible},
+      {"gpx", "reads a GPX track: points, segments, extent, distance, ascent and descent, start and end (Japan time)",
+       "FILE.gpx [--json]", RunGpx},
   };
   return commands;
 }

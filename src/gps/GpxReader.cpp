@@ -62,12 +62,13 @@ class GpxScanner {
       const QXmlStreamReader::TokenType token = xml_.readNext();
       if (xml_.hasError()) {
         if (xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-          if (fed_ - xml_.characterOffset() > kMaxPendingChars) stop("an XML token longer than 4 MB");
+          if (fed_ - fedAtLastToken_ > kMaxPendingChars) stop(QStringLiteral("an XML token longer than 4 MB"));
           return !done_;
         }
         stop(QStringLiteral("not well-formed XML at line %1: %2").arg(xml_.lineNumber()).arg(xml_.errorString()));
         break;
       }
+      fedAtLastToken_ = fed_;
       handle(token);
     }
     return false;
@@ -199,7 +200,8 @@ class GpxScanner {
   QXmlStreamReader xml_;
   GpxReadResult result_;
   std::optional<PendingPoint> point_;
-  qint64 fed_ = 0;
+  qint64 fed_ = 0;             // characters given to the XML reader
+  qint64 fedAtLastToken_ = 0;  // ... when it last finished a token
   int depth_ = 0;
   bool segmentCounted_ = false;
   bool sawRoot_ = false;
