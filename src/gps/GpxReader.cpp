@@ -12,6 +12,8 @@
 namespace tnb {
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 constexpr qint64 kChunkBytes = 64 * 1024;
 // Longest value text kept for a coordinate, elevation or time; longer texts are not numbers we read.
 constexpr qsizetype kMaxValueChars = 64;
@@ -25,10 +27,15 @@ constexpr double kJapanEastLon = 145.0;
 constexpr double kLowestElevation = -1000.0;
 constexpr double kHighestElevation = 10000.0;
 
-// The element or attribute name without namespace prefix, lower-cased.
-QString LocalName(QStringView qualified) {
+// The element or attribute name without its namespace prefix.
+QStringView LocalName(QStringView qualified) {
   const qsizetype colon = qualified.lastIndexOf(u':');
-  return (colon < 0 ? qualified : qualified.mid(colon + 1)).toString().toLower();
+  return colon < 0 ? qualified : qualified.mid(colon + 1);
+}
+
+// Names compare without regard to letter case or namespace prefix.
+bool IsName(QStringView qualified, QLatin1StringView name) {
+  return LocalName(qualified).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 std::optional<double> ParseNumber(const QString& text) {
@@ -104,26 +111,26 @@ class GpxScanner {
   void startElement() {
     sawRoot_ = true;
     ++depth_;
-    const QString name = LocalName(xml_.qualifiedName());
+    const QStringView name = xml_.qualifiedName();
     if (point_) {
       if (depth_ == point_->depth + 1 && point_->child == PendingPoint::Child::None) {
-        if (name == u"ele" && !point_->haveEle) point_->child = PendingPoint::Child::Ele;
-        if (name == u"time" && !point_->haveTime) point_->child = PendingPoint::Child::Time;
+        if (!point_->haveEle && IsName(name, "ele"_L1)) point_->child = PendingPoint::Child::Ele;
+        if (!point_->haveTime && IsName(name, "time"_L1)) point_->child = PendingPoint::Child::Time;
         point_->childText.clear();
         point_->childTooLong = false;
       }
       return;
     }
-    if (name == u"trkseg" || name == u"trk") segmentCounted_ = false;
-    if (name != u"trkpt") return;
+    if (IsName(name, "trkseg"_L1) || IsName(name, "trk"_L1)) segmentCounted_ = false;
+    if (!IsName(name, "trkpt"_L1)) return;
     point_.emplace();
     point_->depth = depth_;
     for (const QXmlStreamAttribute& a : xml_.attributes()) {
-      const QString attr = LocalName(a.qualifiedName());
-      if (attr == u"lat" && !point_->haveLat) {
+      const QStringView attr = a.qualifiedName();
+      if (!point_->haveLat && IsName(attr, "lat"_L1)) {
         point_->latText = a.value().left(kMaxValueChars + 1).toString();
         point_->haveLat = true;
-      } else if (attr == u"lon" && !point_->haveLon) {
+      } else if (!point_->haveLon && IsName(attr, "lon"_L1)) {
         point_->lonText = a.value().left(kMaxValueChars + 1).toString();
         point_->haveLon = true;
       }
@@ -141,7 +148,6 @@ class GpxScanner {
   }
 
   void endElement() {
-    const QString name = LocalName(xml_.qualifiedName());
     if (point_) {
       if (depth_ == point_->depth + 1 && point_->child != PendingPoint::Child::None) {
         const QString text = point_->childTooLong ? QString(kMaxValueChars + 1, u'x') : point_->childText;
@@ -157,7 +163,7 @@ class GpxScanner {
         finishPoint();
         point_.reset();
       }
-    } else if (name == u"gpx" && depth_ == 1) {
+    } else if (depth_ == 1 && IsName(xml_.qualifiedName(), "gpx"_L1)) {
       sawGpxEnd_ = true;
       done_ = true;
     }
