@@ -219,13 +219,16 @@ class GpxScanner {
 
 GpxReadResult ReadGpxPoints(QIODevice& device) {
   GpxScanner scanner;
-  // Only ASCII matters to the reader; the bytes are decoded as UTF-8 whatever the file declares,
-  // so a file in another code page still reads (its names turn into replacement characters).
-  QStringDecoder decoder(QStringDecoder::Utf8);
+  // Only ASCII matters to the reader. UTF-16 and UTF-32 files are known by their first bytes; all
+  // else is decoded as UTF-8 whatever the file declares, so a file in another code page still reads
+  // (its names turn into replacement characters).
+  QStringDecoder decoder;
   bool more = true;
   while (more) {
     const QByteArray bytes = device.read(kChunkBytes);
     if (bytes.isEmpty()) break;
+    if (!decoder.isValid())
+      decoder = QStringDecoder(QStringConverter::encodingForData(bytes, u'<').value_or(QStringConverter::Utf8));
     more = scanner.consume(decoder.decode(bytes));
   }
   if (more) scanner.finish();

@@ -26,6 +26,13 @@ GpxReadResult ReadBytes(const QByteArray& bytes) {
   return ReadGpxPoints(buffer);
 }
 
+QByteArray Utf16LeWithMark(const QByteArray& utf8) {
+  const QString text = QString::fromUtf8(utf8);
+  QByteArray bytes("\xff\xfe");
+  for (const QChar c : text) bytes += static_cast<char>(c.unicode() & 0xff), bytes += static_cast<char>(c.unicode() >> 8);
+  return bytes;
+}
+
 double Days(int y, int mo, int d, int h, int mi, int s) {
   return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(y, mo, d))) + (h * 3600 + mi * 60 + s) / 86400.0;
 }
@@ -91,6 +98,10 @@ TEST(GpxReader, XmlFormsReadTheSame) {
        QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><gpx><trk><name>\x95\x78\x8e\x6d</name><trkseg>"
                   "<trkpt lat=\"35.5\" lon=\"138.5\"><ele>100</ele><time>2020-01-02T03:04:05Z</time></trkpt>"
                   "</trkseg></trk></gpx>")},
+      {"UTF-16 with byte-order mark",
+       Utf16LeWithMark(Gpx11("<trk><trkseg><trkpt lat=\"35.5\" lon=\"138.5\"><ele>100</ele>"
+                             "<time>2020-01-02T03:04:05Z</time></trkpt></trkseg></trk>")
+                           .replace("UTF-8", "UTF-16"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
