@@ -1,6 +1,7 @@
 // Prints the wall time, the split by phase and the peak memory of full panoramas drawn from
 // the middle of a data folder: terrain 100 km, summits 200 km, 25 px/°, photo style, with all
-// threads and with one thread, then the total for terrain ranges 50, 100, 150 and 200 km.
+// threads and with one thread, for the visibility alone, then the total for terrain ranges 50,
+// 100, 150 and 200 km.
 #include <QGuiApplication>
 #include <sys/resource.h>
 
@@ -18,12 +19,37 @@ double PeakMemoryMb() {
   return u.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-void Print(const char* what, const tnb::PanoramaResult& r) {
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// One drawing and its CPU time (all threads of the process).
+tnb::PanoramaResult Draw(tnb::PanoramaEngine& engine, const tnb::PanoramaRequest& rq, double& cpu) {
+  const double c0 = ProcessCpuSeconds();
+  tnb::PanoramaResult r = engine.DrawPanorama(rq);
+  cpu = ProcessCpuSeconds() - c0;
+  return r;
+}
+
+void Print(const char* what, const tnb::PanoramaResult& r, double cpu) {
   const auto& t = r.timings;
   std::printf("%-28s wall %6.3f s | background %.3f  loading %.3f  projection %.3f  shading %.3f  filling %.3f  labels %.3f"
               " (terrain phases: thread seconds) | tiles %d (+%d missing), triangles %lld, visible %d\n",
               what, t.total, t.background, t.loading, t.projection, t.shading, t.filling, t.labels, r.tilesLoaded,
               r.tilesMissing, static_cast<long long>(r.triangles), r.visibleCount);
+  // CPU time does not grow while another process holds the core: the serial CPU time plus the
+  // busiest drawing thread tells the wall time on otherwise idle cores.
+  double busiest = 0, sum = 0;
+  std::printf("%-28s cpu %6.3f s | threads' CPU s:", "", cpu);
+  for (double c : t.workerCpu) {
+    std::printf(" %.3f", c);
+    busiest = std::max(busiest, c);
+    sum += c;
+  }
+  std::printf(" | on idle cores: %.3f s wall\n", cpu - sum + busiest);
 }
 
 }  // namespace
@@ -53,22 +79,34 @@ int main(int argc, char** argv) {
 
   tnb::PanoramaEngine engine(paths);
   engine.DrawPanorama(rq);  // warm-up: file cache, fonts
-  double best = 1e9;
+  double best = 1e9, cpu = 0;
   for (int i = 0; i < 3; ++i) {
-    const tnb::PanoramaResult r = engine.DrawPanorama(rq);
+    const tnb::PanoramaResult r = Draw(engine, rq, cpu);
     best = std::min(best, r.timings.total);
-    Print(i == 0 ? "100 km, all threads" : "100 km, all threads (again)", r);
+    Print(i == 0 ? "100 km, all threads" : "100 km, all threads (again)", r, cpu);
   }
   std::printf("best of 3, all threads: %.3f s\n", best);
   rq.threads = 1;
-  Print("100 km, 1 thread", engine.DrawPanorama(rq));
+  double bestOne = 1e9;
+  for (int i = 0; i < 2; ++i) {
+    const tnb::PanoramaResult r = Draw(engine, rq, cpu);
+    bestOne = std::min(bestOne, r.timings.total);
+    Print("100 km, 1 thread", r, cpu);
+  }
+  std::printf("best of 2, 1 thread: %.3f s; all threads are %.2fx as fast\n", bestOne, bestOne / best);
   rq.threads = 0;
+  rq.visibilityOnly = true;
+  {
+    const tnb::PanoramaResult r = Draw(engine, rq, cpu);
+    Print("100 km, visibility only", r, cpu);
+  }
+  rq.visibilityOnly = false;
   for (float range : {50.f, 100.f, 150.f, 200.f}) {
     rq.terrainRange = range;
-    const tnb::PanoramaResult r = engine.DrawPanorama(rq);
+    const tnb::PanoramaResult r = Draw(engine, rq, cpu);
     char what[64];
     std::snprintf(what, sizeof what, "%.0f km, all threads", static_cast<double>(range));
-    Print(what, r);
+    Print(what, r, cpu);
   }
   std::printf("peak memory (max resident set): %.1f MB\n", PeakMemoryMb());
   return 0;

@@ -9,6 +9,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
+#include "core/VectorRegisters.h"
 #include "shell/SingleInstance.h"
 
 namespace {
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
   if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication app(argc, argv);
+  tnb::ClearUpperVectorRegisters();  // the platform set-up leaves them in use
   QApplication::setApplicationName(QStringLiteral("Tenbora"));
   QApplication::setStyle(new HintTimingStyle);
   QFont font(QStringLiteral("Noto Sans CJK JP"));

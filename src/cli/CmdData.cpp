@@ -3,14 +3,15 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "cli/CliArgs.h"
+#include "cli/Commands.h"
 #include "databuild/AtomicWrite.h"
 #include "databuild/CsvImporter.h"
 #include "databuild/DemImporter.h"
 #include "databuild/FolderBuilder.h"
-#include "databuild/GsiTileSource.h"
 #include "geo/DemStore.h"
 
 namespace tnb::cli {
@@ -36,12 +37,13 @@ int Guarded(const char* command, Fn fn) {
 }  // namespace
 
 int CmdDataBuild(const QStringList& argList) {
-  CliArgs args(argList, {"demo"});
-  args.allowOnly({"out", "demo", "leaflet"});
+  CliArgs args(argList, {"demo", "force"});
+  args.allowOnly({"out", "demo", "leaflet", "force"});
   if (!args.positional().isEmpty()) throw CliError("unexpected argument: " + args.positional().first().toStdString());
   databuild::BuildOptions options;
   options.outDir = args.required("out");
   options.demo = args.has("demo");
+  options.force = args.has("force");
   options.leafletDir = args.text("leaflet").value_or(QString());
   return Guarded("data build", [&] {
     PrintLines(databuild::BuildDataFolder(options).lines);
@@ -98,24 +100,12 @@ int CmdDataImportGsiTiles(const QStringList& argList) {
   if (timeout < 1 || timeout > 3600000) throw CliError("--timeout-ms must be 1 to 3600000");
   const int timeoutMs = static_cast<int>(timeout);
   return Guarded("data import-gsi-tiles", [&] {
-    databuild::DemImportOptions o = DemOptions(args);
-    if (!o.bbox) throw databuild::DataBuildError(QStringLiteral("missing option --bbox S,W,N,E"));
-    const QString work = QDir(o.outDir).absolutePath() + QStringLiteral("/10/");
-    const QString url = args.text("url").value_or(ServiceSettings::Load(work).gsiDem);
-    auto source = std::make_unique<databuild::GsiTileSource>(url, static_cast<int>(zoom), *o.bbox, work + QStringLiteral("gsi-cache"));
-    const auto fetched = source->fetch(timeoutMs);
-    PrintLines({QStringLiteral("GSI tiles: %1 at zoom %2 (%3 downloaded, %4 from the cache, %5 not available) from %6")
-                    .arg(fetched.tiles)
-                    .arg(static_cast<int>(zoom))
-                    .arg(fetched.downloaded)
-                    .arg(fetched.cached)
-                    .arg(fetched.missing)
-                    .arg(url)});
-    if (fetched.downloaded + fetched.cached == 0)
-      throw databuild::DataBuildError(QStringLiteral("%1: no tile could be fetched").arg(url));
-    std::vector<std::unique_ptr<databuild::ElevationSource>> sources;
-    sources.push_back(std::move(source));
-    PrintLines(databuild::ImportElevation(o, std::move(sources)).lines);
+    const databuild::DemImportOptions o = DemOptions(args);
+    databuild::GsiImportOptions gsi;
+    gsi.url = args.text("url").value_or(ServiceSettings::Load(QDir(o.outDir).absolutePath() + QStringLiteral("/10/")).gsiDem);
+    gsi.zoom = static_cast<int>(zoom);
+    gsi.timeoutMs = timeoutMs;
+    PrintLines(databuild::ImportGsiTiles(o, gsi).lines);
     return 0;
   });
 }
@@ -128,6 +118,20 @@ int CmdDataImportPlaces(const QStringList& args) {
 }
 int CmdDataImportMunicipalities(const QStringList& args) {
   return ImportList(args, databuild::CsvList::Municipalities, "data import-municipalities");
+}
+
+std::vector<Command> DataCommands() {
+  const std::map<QString, std::function<int(const QStringList&)>> runs = {
+      {"data build", CmdDataBuild},
+      {"data import-dem", CmdDataImportDem},
+      {"data import-gsi-tiles", CmdDataImportGsiTiles},
+      {"data import-summits", CmdDataImportSummits},
+      {"data import-places", CmdDataImportPlaces},
+      {"data import-municipalities", CmdDataImportMunicipalities},
+  };
+  std::vector<Command> commands = DataCommandEntries();
+  for (Command& c : commands) c.run = runs.at(QString::fromLatin1(c.name));
+  return commands;
 }
 
 }  // namespace tnb::cli

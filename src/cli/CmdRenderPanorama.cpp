@@ -29,7 +29,7 @@ int RunRenderPanorama(const QStringList& argv) {
   const PanoramaResult r = engine.DrawPanorama(setup.request);
   if (!r.cloudMessage.isEmpty()) std::fprintf(stderr, "%s\n", r.cloudMessage.toUtf8().constData());
 
-  QImage picture = view ? engine.WindowAt(static_cast<float>(*view), width) : engine.Labelled().copy();
+  QImage picture = view ? engine.WindowAt(static_cast<float>(*view), width) : engine.Labelled();
   if (const auto title = args.text("title"); title && !title->isEmpty()) {
     // The title stands centred over the picture, 50 pixels above its bottom.
     QPainter p(&picture);

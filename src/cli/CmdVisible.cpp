@@ -15,6 +15,7 @@ int RunVisible(const QStringList& argv) {
   RejectPositional(args);
   PanoramaSetup setup = ReadPanoramaSetup(args);
   if (!args.has("seed")) setup.request.seed = 1;
+  setup.request.visibilityOnly = true;  // the summits are all it prints
   PanoramaEngine engine(setup.paths);
   const PanoramaResult r = engine.DrawPanorama(setup.request);
   if (!r.cloudMessage.isEmpty()) std::fprintf(stderr, "%s\n", r.cloudMessage.toUtf8().constData());

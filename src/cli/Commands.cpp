@@ -2,13 +2,7 @@
 
 namespace tnb::cli {
 
-// Each command lives in its own Cmd*.cpp file; add it here.
-int CmdDataBuild(const QStringList& args);
-int CmdDataImportDem(const QStringList& args);
-int CmdDataImportGsiTiles(const QStringList& args);
-int CmdDataImportSummits(const QStringList& args);
-int CmdDataImportPlaces(const QStringList& args);
-int CmdDataImportMunicipalities(const QStringList& args);
+// Each command lives in its own Cmd*.cpp file; add it here (data commands in DataCommandEntries.cpp).
 int RunMesh(const QStringList& args);
 int RunDatum(const QStringList& args);
 int RunSightline(const QStringList& args);
@@ -17,21 +11,13 @@ int RunRenderPanorama(const QStringList& args);
 int RunVisible(const QStringList& args);
 int RunGpx(const QStringList& args);
 
-const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {
-      {"data build", "writes a complete data folder (demo terrain and names with --demo)",
-       "--out DIR [--demo] [--leaflet DIR]", CmdDataBuild},
-      {"data import-dem", "elevation tiles from rasters GDAL reads (SRTM .hgt, GeoTIFF …)",
-       "--out DIR [--bbox S,W,N,E] [--land-mask RASTER] [--land-cover RASTER] RASTER…", CmdDataImportDem},
-      {"data import-gsi-tiles", "elevation tiles from GSI elevation tiles (text or PNG)",
-       "--out DIR --bbox S,W,N,E [--zoom Z] [--url TEMPLATE] [--land-mask RASTER] [--land-cover RASTER] "
-       "[--timeout-ms MS]",
-       CmdDataImportGsiTiles},
-      {"data import-summits", "summit CSV: name,reading,prefecture,elevation,lat,lon,class", "--out DIR CSV",
-       CmdDataImportSummits},
-      {"data import-places", "place CSV: name,reading,elevation,lat,lon,kind", "--out DIR CSV", CmdDataImportPlaces},
-      {"data import-municipalities", "municipality CSV: name,reading,prefecture,elevation,lat,lon", "--out DIR CSV",
-       CmdDataImportMunicipalities},
+std::vector<Command> AllCommands(const std::function<int(const QStringList& args)>& runData) {
+  std::vector<Command> commands = DataCommandEntries();
+  for (Command& c : commands) {
+    c.run = runData;
+    c.drawsPictures = false;  // another program does the work
+  }
+  const std::vector<Command> own = {
       {"mesh", "first- and second-level mesh codes of a position", "--lat L --lon L [--datum wgs84|tokyo] [--json]",
        RunMesh},
       {"datum", "shifts a position between WGS84 and the Tokyo datum", "--lat L --lon L --to tokyo|wgs84 [--json]",
@@ -44,15 +30,16 @@ const std::vector<Command>& AllCommands() {
        "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
        "[--seed N] [--title T] [--view AZ [--width W]] [--data DIR] [--json] --out FILE.jpg|FILE.png",
-       RunRenderPanorama},
+       RunRenderPanorama, true},
       {"visible", "the summits and places a panorama from a point shows",
        "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
        "[--seed N] [--data DIR] [--json]",
-       RunVisible},
+       RunVisible, true},
       {"gpx", "reads a GPX track: points, segments, extent, distance, ascent and descent, start and end (Japan time)",
        "FILE.gpx [--json]", RunGpx},
   };
+  commands.insert(commands.end(), own.begin(), own.end());
   return commands;
 }
 

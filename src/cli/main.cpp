@@ -1,96 +1,30 @@
-// tnb: headless access to Tenbora's engines (rendering, queries, the data builder).
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <cstdio>
+// tnb: headless access to Tenbora's engines (rendering, queries); "tnb data …" runs tnb-data.
+#include <unistd.h>
 
-#include "cli/CliArgs.h"
-#include "cli/Commands.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "cli/CommandLine.h"
 
 namespace {
 
-// Qt warns on every start when the session names no runtime folder (root shells, CI); tnb's
-// errors must stay one line, so that warning alone is dropped.
-void QuietRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
-// How many leading words give the data folder: "--data DIR" (2) or "--data=DIR" (1), repeated.
-int LeadingDataWords(const QStringList& args) {
-  int i = 0;
-  for (;;) {
-    if (i + 1 < args.size() && args[i] == QLatin1String("--data")) {
-      i += 2;
-    } else if (i < args.size() && args[i].startsWith(QLatin1String("--data="))) {
-      i += 1;
-    } else {
-      return i;
-    }
-  }
-}
-
-void PrintUsage() {
-  std::fprintf(stdout, "usage: tnb [--data DIR] <command> [options]   (tnb <command> --help for one command)\n\n");
-  std::fprintf(stdout, "commands:\n");
-  for (const auto& c : tnb::cli::AllCommands())
-    std::fprintf(stdout, "  %s: %s\n      %s\n", c.name, c.summary, c.options);
-}
-
-void PrintCommandUsage(const tnb::cli::Command& c) {
-  std::fprintf(stdout, "usage: tnb %s %s\n%s\n", c.name, c.options, c.summary);
-}
-
-bool AsksForHelp(const QStringList& args) {
-  return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
+// The data commands live in tnb-data beside tnb, so that only they load GDAL; it gets the same
+// command line and answers as tnb would.
+int RunDataProgram(char** argv) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::string program = (error ? std::filesystem::path(argv[0]) : self).parent_path() / "tnb-data";
+  std::fflush(nullptr);
+  ::execv(program.c_str(), argv);
+  std::fprintf(stderr, "tnb: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Rendering uses QPainter text on QImages, which needs a GUI application; the offscreen
-  // platform keeps tnb usable without a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The words are taken before the application object sees them: Qt would take options such
-  // as "--style" (a tnb option) for its own.
-  QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  qInstallMessageHandler(QuietRuntimeFolderWarning);
-  int qtArgc = 1;
-  QGuiApplication app(qtArgc, argv);
-  // "--data DIR" may stand before the command; commands read it from their own arguments.
-  const int dataWords = LeadingDataWords(args);
-  if (args.size() == dataWords || args[dataWords] == "--help" || args[dataWords] == "-h") {
-    PrintUsage();
-    return args.size() == dataWords ? 2 : 0;
-  }
-  // Longest command name that matches the leading words.
-  const tnb::cli::Command* best = nullptr;
-  int bestWords = 0;
-  for (const auto& c : tnb::cli::AllCommands()) {
-    const QStringList words = QString::fromLatin1(c.name).split(' ');
-    bool match = true;
-    for (int i = 0; i < words.size(); ++i)
-      if (dataWords + i >= args.size() || args[dataWords + i] != words[i]) match = false;
-    if (match && words.size() > bestWords) {
-      best = &c;
-      bestWords = static_cast<int>(words.size());
-    }
-  }
-  if (!best) {
-    std::fprintf(stderr, "tnb: unknown command: %s\n", qPrintable(args.join(' ')));
-    return 2;
-  }
-  // Hand the command its arguments with the command words removed (a leading --data kept).
-  QStringList rest = args.mid(0, dataWords);
-  rest << args.mid(dataWords + bestWords);
-  if (AsksForHelp(rest)) {
-    PrintCommandUsage(*best);
-    return 0;
-  }
-  try {
-    return best->run(rest);
-  } catch (const tnb::cli::CliError& e) {
-    std::fprintf(stderr, "tnb %s: %s\n", best->name, e.what());
-    return 2;
-  }
+  const auto commands = tnb::cli::AllCommands([argv](const QStringList&) { return RunDataProgram(argv); });
+  return tnb::cli::RunCommandLine(argc, argv, commands);
 }

@@ -221,6 +221,9 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
   // A mistyped folder must not become a new folder that no program reads.
   if (!QFileInfo(root).isDir()) throw DataBuildError(QStringLiteral("%1: no such data folder (create it with tnb data build)").arg(root));
   const QVector<Row> rows = ReadRows(list, csvPath);
+  // The files are read and rewritten under the folder's lock, and renamed into place together.
+  const auto lock = LockForWriting(root);
+  StagedFiles staged;
   CsvImportReport report;
   report.records = static_cast<int>(rows.size());
   const QString summitFolder = root + QStringLiteral("/03/");
@@ -233,14 +236,14 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
     const auto byMesh = GroupByMesh(peaks, PeakLine);
     for (auto it = byMesh.begin(); it != byMesh.end(); ++it) {
       const QString path = summitFolder + it.key() + QStringLiteral(".033");
-      WriteLinesAtomically(path, KeepOthers(path, keys, 5, 6, &report.replaced) + it.value());
+      StageLines(staged, path, KeepOthers(path, keys, 5, 6, &report.replaced) + it.value());
     }
     QStringList national;
     for (const auto& p : peaks) national << PeakLine(p);
     const QString nationalPath = summitFolder + QStringLiteral("1308.033");
     int droppedNational = 0;
     const QStringList nationalAll = KeepOthers(nationalPath, keys, 5, 6, &droppedNational) + national;
-    WriteLinesAtomically(nationalPath, nationalAll);
+    StageLines(staged, nationalPath, nationalAll);
     // The famous-summit list holds WGS84 positions.
     QSet<QString> wgsKeys;
     QStringList famous;
@@ -250,7 +253,7 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
     }
     const QString famousPath = summitFolder + QStringLiteral("1230.03");
     const QStringList famousAll = KeepOthers(famousPath, wgsKeys, 3, 4, nullptr) + famous;
-    WriteLinesAtomically(famousPath, famousAll);
+    StageLines(staged, famousPath, famousAll);
     report.lines << QStringLiteral("summits: %1 records from %2 (%3 replaced) in %4 summit files in 03/")
                         .arg(report.records)
                         .arg(csvPath)
@@ -267,7 +270,7 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
     const auto byMesh = GroupByMesh(places, PlaceLine);
     for (auto it = byMesh.begin(); it != byMesh.end(); ++it) {
       const QString path = root + QStringLiteral("/50/") + it.key() + QStringLiteral(".50");
-      WriteLinesAtomically(path, KeepOthers(path, keys, 4, 5, &report.replaced) + it.value());
+      StageLines(staged, path, KeepOthers(path, keys, 4, 5, &report.replaced) + it.value());
     }
     report.lines << QStringLiteral("places: %1 records from %2 (%3 replaced) in %4 place-name files in 50/")
                         .arg(report.records)
@@ -279,13 +282,14 @@ CsvImportReport ImportCsv(CsvList list, const QString& dataFolder, const QString
     for (const Row& r : rows) added << MunicipalityLine(r.name, r.reading, r.prefecture, r.elevationText, r.lat, r.lon);
     const QString path = summitFolder + QStringLiteral("11.03");
     const QStringList all = KeepOthers(path, keys, 5, 6, &report.replaced) + added;
-    WriteLinesAtomically(path, all);
+    StageLines(staged, path, all);
     report.lines << QStringLiteral("municipalities: %1 records from %2 (%3 replaced); 03/11.03 holds %4")
                         .arg(report.records)
                         .arg(csvPath)
                         .arg(report.replaced)
                         .arg(all.size());
   }
+  staged.commit();
   return report;
 }
 

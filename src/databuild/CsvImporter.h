@@ -2,7 +2,8 @@
 // Importers of summit, place and municipality lists from CSV (UTF-8 or CP932, WGS84 decimal
 // degrees). Positions are converted to the Tokyo datum and written in the data folder's layouts;
 // records of the same name and position are replaced, all others kept. Readings in hiragana are
-// stored in katakana. A bad line stops the import before anything is written.
+// stored in katakana. A bad line stops the import before anything is written; the files of an
+// import are written under the data folder's lock and renamed into place only when all are written.
 #include <QString>
 #include <QStringList>
 

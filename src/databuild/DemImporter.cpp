@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "databuild/AtomicWrite.h"
+#include "databuild/GsiTileSource.h"
 #include "databuild/RasterSource.h"
 #include "databuild/TileWriter.h"
 #include "geo/GeoPos.h"
@@ -23,6 +24,8 @@ struct TileId {
 };
 
 constexpr float kHole = -100000.0f;
+// Land-class digits the importer writes for water.
+constexpr uint8_t kSeaDigit = 9, kInlandWaterDigit = 6;
 
 // Fills the holes of a grid from their neighbours, ring by ring. Returns false when there is no value at all.
 bool FillHoles(std::vector<float>& e) {
@@ -67,6 +70,255 @@ WgsBox TileWgsBox(const TileId& t) {
   return WgsBox{std::min(sw.lat, b.south), std::min(sw.lon, b.west), std::max(ne.lat, b.north), std::max(ne.lon, b.east)}.grown(0.001);
 }
 
+
+// A tile being assembled: elevations (kHole where no source has a value) and land-class digits.
+struct TileDraft {
+  std::vector<float> elev = std::vector<float>(kTileSide * kTileSide, kHole);
+  std::vector<uint8_t> digit = std::vector<uint8_t>(kTileSide * kTileSide, 0);
+  std::vector<int> perSource;  // cells each source supplied
+  int values = 0, holes = 0, sea = 0, lake = 0, kept = 0;
+};
+
+// The sources of one import, finest first, with the optional land mask and land cover.
+struct Sources {
+  std::vector<std::unique_ptr<ElevationSource>> elevation;
+  std::unique_ptr<RasterSource> mask, cover;
+
+  void prepare(const WgsBox& region) {
+    for (auto& s : elevation) s->prepare(region);
+    if (mask) mask->prepare(region);
+    if (cover) cover->prepare(region);
+  }
+};
+
+// Samples every post of a tile: the finest source with a value wins; water from the mask or a
+// source's explicit "no land" makes sea (at or below 0 m, or without a value) or inland water.
+TileDraft SampleTile(const TileId& t, const Sources& src) {
+  TileDraft draft;
+  draft.perSource.assign(src.elevation.size(), 0);
+  const GeoPos origin = SecondLevelOrigin(t.p, t.u, t.q, t.v);
+  for (int k = 0; k < kTileSide; ++k)
+    for (int c = 0; c < kTileSide; ++c) {
+      const GeoPos tokyo = PostPosition(origin, k, c);
+      const GeoPos wgs = ShiftToMapDatum(tokyo.lat, tokyo.lon).pos;
+      SampleResult best;
+      for (size_t s = 0; s < src.elevation.size(); ++s) {
+        const SampleResult r = src.elevation[s]->bilinear(wgs.lat, wgs.lon);
+        if (r.kind == SampleKind::Value) {
+          best = r;
+          ++draft.perSource[s];
+          break;
+        }
+        if (r.kind == SampleKind::Water && best.kind != SampleKind::Water) best = r;
+      }
+      bool water = best.kind == SampleKind::Water;
+      if (src.mask) {
+        const SampleResult m = src.mask->nearest(wgs.lat, wgs.lon);
+        if (m.kind == SampleKind::Value) water = m.value < 0.5;
+      }
+      int d = 0;
+      float e = kHole;
+      if (best.kind == SampleKind::Value) {
+        e = static_cast<float>(best.value);
+        ++draft.values;
+        if (water) {
+          if (best.value <= 0.0) {
+            d = kSeaDigit;
+            e = std::min(e, -1.0f);
+            ++draft.sea;
+          } else {
+            d = kInlandWaterDigit;
+            ++draft.lake;
+          }
+        }
+      } else if (water) {
+        d = kSeaDigit;
+        e = -1.0f;
+        ++draft.values;
+        ++draft.sea;
+      } else {
+        ++draft.holes;
+      }
+      if (d == 0 && src.cover) {
+        const SampleResult lc = src.cover->nearest(wgs.lat, wgs.lon);
+        if (lc.kind == SampleKind::Value && lc.value >= 0 && lc.value <= 8) d = static_cast<int>(lc.value);
+      }
+      draft.elev[k * kTileSide + c] = e;
+      draft.digit[k * kTileSide + c] = static_cast<uint8_t>(d);
+    }
+  return draft;
+}
+
+// Cells no source covers keep what an earlier import wrote into the tile at path.
+void KeepEarlierValues(const QString& path, TileDraft& draft) {
+  TileValues existing;
+  if (!draft.holes || !ReadTile(path, existing)) return;
+  for (int i = 0; i < kTileSide * kTileSide; ++i)
+    if (draft.elev[i] == kHole) {
+      const DecodedPost old = DecodePost(existing.values[i]);
+      draft.elev[i] = static_cast<float>(old.elevation);
+      draft.digit[i] = static_cast<uint8_t>(std::clamp(old.digit, 0, 9));
+      --draft.holes;
+      ++draft.kept;
+    }
+}
+
+// Water that touches the sea is sea, whatever a coarse raster says about its height (bilinear
+// values along a coast come out above 0 m); other water stays inland water.
+void JoinWaterToSea(TileDraft& draft) {
+  if (!draft.sea || !draft.lake) return;
+  std::vector<int> queue;
+  for (int i = 0; i < kTileSide * kTileSide; ++i)
+    if (draft.digit[i] == kSeaDigit) queue.push_back(i);
+  while (!queue.empty()) {
+    const int i = queue.back();
+    queue.pop_back();
+    const int k = i / kTileSide, c = i % kTileSide;
+    const int next[4] = {k > 0 ? i - kTileSide : -1, k < kTileSide - 1 ? i + kTileSide : -1, c > 0 ? i - 1 : -1,
+                         c < kTileSide - 1 ? i + 1 : -1};
+    for (int n : next)
+      if (n >= 0 && draft.digit[n] == kInlandWaterDigit) {
+        draft.digit[n] = kSeaDigit;
+        draft.elev[n] = std::min(draft.elev[n], -1.0f);
+        --draft.lake;
+        ++draft.sea;
+        queue.push_back(n);
+      }
+  }
+}
+
+TileValues Encode(const TileDraft& draft) {
+  TileValues tile;
+  for (int i = 0; i < kTileSide * kTileSide; ++i) tile.values[i] = EncodeClamped(draft.elev[i], draft.digit[i]);
+  return tile;
+}
+
+// Second-level meshes (Tokyo datum) that meet a WGS84 region, grouped by first-level mesh.
+std::map<std::pair<int, int>, std::vector<TileId>> TilesOfRegion(const WgsBox& region) {
+  const GeoPos sw = ShiftToDataDatum(region.south, region.west), ne = ShiftToDataDatum(region.north, region.east);
+  const int i0 = static_cast<int>(std::floor(sw.lat * 12.0)), i1 = static_cast<int>(std::ceil(ne.lat * 12.0)) - 1;
+  const int j0 = static_cast<int>(std::floor(sw.lon * 8.0)), j1 = static_cast<int>(std::ceil(ne.lon * 8.0)) - 1;
+  std::map<std::pair<int, int>, std::vector<TileId>> byFirstLevel;
+  for (int i = i0; i <= i1; ++i)
+    for (int j = j0; j <= j1; ++j) {
+      const TileId t{i / 8, j / 8 - 100, i % 8, j % 8};
+      byFirstLevel[{t.p, t.u}].push_back(t);
+    }
+  return byFirstLevel;
+}
+
+// The region the sources cover within the requested box and within Japan.
+WgsBox ImportRegion(const DemImportOptions& options, const Sources& src) {
+  WgsBox region;
+  for (const auto& s : src.elevation) region = region.unite(s->extent());
+  if (options.bbox) region = region.intersect(*options.bbox);
+  if (!region.valid()) throw DataBuildError(QStringLiteral("the sources do not meet the requested box"));
+  // Tiles exist for Japan only (mesh codes outside it are not six digits): a world-wide raster
+  // gives the tiles of Japan, a raster elsewhere none.
+  const WgsBox japan{20.0, 122.0, 46.0, 154.0};
+  region = region.intersect(japan);
+  if (!region.valid()) throw DataBuildError(QStringLiteral("the sources do not cover any part of Japan (20–46 N, 122–154 E)"));
+  return region;
+}
+
+// Counts of an import for its report.
+struct ImportTally {
+  std::atomic<int> written{0}, skipped{0}, sea{0}, lake{0}, filled{0}, kept{0};
+  std::map<QString, int> used;  // source name → cells it supplied
+  std::mutex usedMutex;
+};
+
+// Samples, completes and stages the tiles of one first-level mesh on a few threads.
+void StageTilesOfMesh(const std::vector<TileId>& tiles, const Sources& src, const QString& tileFolder, StagedFiles& staged,
+                      ImportTally& tally) {
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::string failure;
+  std::mutex failureMutex;
+  auto worker = [&] {
+    for (size_t ti; !failed && (ti = next++) < tiles.size();) {
+      const TileId& t = tiles[ti];
+      const QString path = TilePath(tileFolder, SecondLevelCode(t.p, t.u, t.q, t.v));
+      TileDraft draft = SampleTile(t, src);
+      if (draft.values == 0) {
+        ++tally.skipped;
+        continue;
+      }
+      KeepEarlierValues(path, draft);
+      JoinWaterToSea(draft);
+      if (draft.holes) FillHoles(draft.elev);
+      try {
+        staged.stage(path, Encode(draft).bytes());
+      } catch (const std::exception& ex) {
+        std::lock_guard lock(failureMutex);
+        failure = ex.what();
+        failed = true;
+        return;
+      }
+      ++tally.written;
+      tally.sea += draft.sea;
+      tally.lake += draft.lake;
+      tally.filled += draft.holes;
+      tally.kept += draft.kept;
+      std::lock_guard lock(tally.usedMutex);
+      for (size_t s = 0; s < src.elevation.size(); ++s) tally.used[src.elevation[s]->name()] += draft.perSource[s];
+    }
+  };
+  std::vector<std::thread> pool;
+  const unsigned n = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  for (unsigned th = 0; th < n; ++th) pool.emplace_back(worker);
+  for (auto& th : pool) th.join();
+  if (failed) throw DataBuildError(QString::fromStdString(failure));
+}
+
+// The import itself; the caller holds the data folder's lock.
+DemImportReport ImportLocked(const DemImportOptions& options, Sources src) {
+  QElapsedTimer timer;
+  timer.start();
+  if (src.elevation.empty()) throw DataBuildError(QStringLiteral("no elevation source given"));
+  std::stable_sort(src.elevation.begin(), src.elevation.end(),
+                   [](const auto& a, const auto& b) { return a->resolutionMetres() < b->resolutionMetres(); });
+  const WgsBox region = ImportRegion(options, src);
+  const QString tileFolder = QDir(options.outDir).absolutePath() + QStringLiteral("/01/");
+  StagedFiles staged;
+  ImportTally tally;
+  for (const auto& [mesh, tiles] : TilesOfRegion(region)) {
+    WgsBox meshBox;
+    for (const auto& t : tiles) meshBox = meshBox.unite(TileWgsBox(t));
+    src.prepare(meshBox);
+    StageTilesOfMesh(tiles, src, tileFolder, staged, tally);
+  }
+  staged.commit();
+
+  DemImportReport report;
+  report.tiles = tally.written;
+  report.skipped = tally.skipped;
+  report.lines << QStringLiteral("tiles: %1 written to %2 (%3 in the region had no data)")
+                      .arg(report.tiles)
+                      .arg(tileFolder)
+                      .arg(report.skipped);
+  report.lines << QStringLiteral("coverage (WGS84): %1–%2 N, %3–%4 E")
+                      .arg(region.south, 0, 'f', 4)
+                      .arg(region.north, 0, 'f', 4)
+                      .arg(region.west, 0, 'f', 4)
+                      .arg(region.east, 0, 'f', 4);
+  for (const auto& s : src.elevation)
+    report.lines << QStringLiteral("source %1 (%2 m): %3 cells").arg(s->name()).arg(s->resolutionMetres(), 0, 'f', 0).arg(tally.used[s->name()]);
+  report.lines << QStringLiteral("cells: %1 sea, %2 inland water, %3 kept from earlier tiles, %4 filled from neighbours; %5 s")
+                      .arg(tally.sea.load())
+                      .arg(tally.lake.load())
+                      .arg(tally.kept.load())
+                      .arg(tally.filled.load())
+                      .arg(timer.elapsed() / 1000.0, 0, 'f', 1);
+  return report;
+}
+
+// Opens the land mask and the land cover of the options.
+void OpenClassRasters(const DemImportOptions& options, Sources& src) {
+  if (!options.landMask.isEmpty()) src.mask = RasterSource::Open(options.landMask, RasterSource::Classes);
+  if (!options.landCover.isEmpty()) src.cover = RasterSource::Open(options.landCover, RasterSource::Classes);
+}
+
 }  // namespace
 
 WgsBox ParseBox(const QString& text) {
@@ -84,207 +336,44 @@ WgsBox ParseBox(const QString& text) {
 }
 
 DemImportReport ImportElevation(const DemImportOptions& options, std::vector<std::unique_ptr<ElevationSource>> sources) {
-  QElapsedTimer timer;
-  timer.start();
-  DemImportReport report;
-  if (sources.empty()) throw DataBuildError(QStringLiteral("no elevation source given"));
-  std::stable_sort(sources.begin(), sources.end(),
-                   [](const auto& a, const auto& b) { return a->resolutionMetres() < b->resolutionMetres(); });
-  std::unique_ptr<RasterSource> mask, cover;
-  if (!options.landMask.isEmpty()) mask = RasterSource::Open(options.landMask);
-  if (!options.landCover.isEmpty()) cover = RasterSource::Open(options.landCover);
-
-  WgsBox region;
-  for (const auto& s : sources) region = region.unite(s->extent());
-  if (options.bbox) region = region.intersect(*options.bbox);
-  if (!region.valid()) throw DataBuildError(QStringLiteral("the sources do not meet the requested box"));
-  // Tiles exist for Japan only (mesh codes outside it are not six digits): a world-wide raster
-  // gives the tiles of Japan, a raster elsewhere none.
-  const WgsBox japan{20.0, 122.0, 46.0, 154.0};
-  region = region.intersect(japan);
-  if (!region.valid()) throw DataBuildError(QStringLiteral("the sources do not cover any part of Japan (20–46 N, 122–154 E)"));
-
-  // Second-level meshes (Tokyo datum) that meet the region.
-  const GeoPos sw = ShiftToDataDatum(region.south, region.west), ne = ShiftToDataDatum(region.north, region.east);
-  const int i0 = static_cast<int>(std::floor(sw.lat * 12.0)), i1 = static_cast<int>(std::ceil(ne.lat * 12.0)) - 1;
-  const int j0 = static_cast<int>(std::floor(sw.lon * 8.0)), j1 = static_cast<int>(std::ceil(ne.lon * 8.0)) - 1;
-  std::map<std::pair<int, int>, std::vector<TileId>> byFirstLevel;
-  for (int i = i0; i <= i1; ++i)
-    for (int j = j0; j <= j1; ++j) {
-      const TileId t{i / 8, j / 8 - 100, i % 8, j % 8};
-      byFirstLevel[{t.p, t.u}].push_back(t);
-    }
-
-  const QString tileFolder = QDir(options.outDir).absolutePath() + QStringLiteral("/01/");
-  QDir().mkpath(tileFolder);
-  std::map<QString, int> used;  // source name → cells it supplied
-  std::mutex usedMutex;
-  int seaCells = 0, lakeCells = 0, filledCells = 0, keptCells = 0;
-
-  for (auto& [mesh, tiles] : byFirstLevel) {
-    WgsBox meshBox;
-    for (const auto& t : tiles) meshBox = meshBox.unite(TileWgsBox(t));
-    for (auto& s : sources) s->prepare(meshBox);
-    if (mask) mask->prepare(meshBox);
-    if (cover) cover->prepare(meshBox);
-
-    std::atomic<size_t> next{0};
-    std::atomic<int> written{0}, skipped{0}, sea{0}, lake{0}, filled{0}, kept{0};
-    std::string failure;
-    std::mutex failureMutex;
-    auto worker = [&] {
-      std::vector<float> elev(kTileSide * kTileSide);
-      std::vector<uint8_t> digit(kTileSide * kTileSide);
-      std::vector<int> counts(sources.size());
-      for (size_t ti; (ti = next++) < tiles.size();) {
-        const TileId& t = tiles[ti];
-        const GeoPos origin = SecondLevelOrigin(t.p, t.u, t.q, t.v);
-        std::fill(counts.begin(), counts.end(), 0);
-        int holes = 0, values = 0, localSea = 0, localLake = 0, localKept = 0;
-        for (int k = 0; k < kTileSide; ++k)
-          for (int c = 0; c < kTileSide; ++c) {
-            const GeoPos tokyo = CellCentre(origin, k, c);
-            const GeoPos wgs = ShiftToMapDatum(tokyo.lat, tokyo.lon).pos;
-            SampleResult best;
-            for (size_t s = 0; s < sources.size(); ++s) {
-              const SampleResult r = sources[s]->bilinear(wgs.lat, wgs.lon);
-              if (r.kind == SampleKind::Value) {
-                best = r;
-                ++counts[s];
-                break;
-              }
-              if (r.kind == SampleKind::Water && best.kind != SampleKind::Water) best = r;
-            }
-            bool water = best.kind == SampleKind::Water;
-            if (mask) {
-              const SampleResult m = mask->nearest(wgs.lat, wgs.lon);
-              if (m.kind == SampleKind::Value) water = m.value < 0.5;
-            }
-            int d = 0;
-            float e = kHole;
-            if (best.kind == SampleKind::Value) {
-              e = static_cast<float>(best.value);
-              ++values;
-              if (water) {
-                if (best.value <= 0.0) {
-                  d = 9;
-                  e = std::min(e, -1.0f);
-                  ++localSea;
-                } else {
-                  d = 6;
-                  ++localLake;
-                }
-              }
-            } else if (water) {
-              d = 9;
-              e = -1.0f;
-              ++values;
-              ++localSea;
-            } else {
-              ++holes;
-            }
-            if (d == 0 && cover) {
-              const SampleResult lc = cover->nearest(wgs.lat, wgs.lon);
-              if (lc.kind == SampleKind::Value && lc.value >= 0 && lc.value <= 8) d = static_cast<int>(lc.value);
-            }
-            elev[k * kTileSide + c] = e;
-            digit[k * kTileSide + c] = static_cast<uint8_t>(d);
-          }
-        if (values == 0) {
-          ++skipped;
-          continue;
-        }
-        // Cells no source covers keep what an earlier import wrote there.
-        if (holes) {
-          TileValues existing;
-          if (ReadTile(tileFolder + SecondLevelCode(t.p, t.u, t.q, t.v) + QStringLiteral(".bh2"), existing))
-            for (int i = 0; i < kTileSide * kTileSide; ++i)
-              if (elev[i] == kHole) {
-                const DecodedPost old = DecodePost(existing.values[i]);
-                elev[i] = static_cast<float>(old.elevation);
-                digit[i] = static_cast<uint8_t>(std::clamp(old.digit, 0, 9));
-                --holes;
-                ++localKept;
-              }
-        }
-        // Water that touches the sea is sea, whatever a coarse raster says about its height
-        // (bilinear values along a coast come out above 0 m); other water stays inland water.
-        if (localSea && localLake) {
-          std::vector<int> queue;
-          for (int i = 0; i < kTileSide * kTileSide; ++i)
-            if (digit[i] == 9) queue.push_back(i);
-          while (!queue.empty()) {
-            const int i = queue.back();
-            queue.pop_back();
-            const int k = i / kTileSide, c = i % kTileSide;
-            const int next[4] = {k > 0 ? i - kTileSide : -1, k < kTileSide - 1 ? i + kTileSide : -1, c > 0 ? i - 1 : -1,
-                                 c < kTileSide - 1 ? i + 1 : -1};
-            for (int n : next)
-              if (n >= 0 && digit[n] == 6) {
-                digit[n] = 9;
-                elev[n] = std::min(elev[n], -1.0f);
-                --localLake;
-                ++localSea;
-                queue.push_back(n);
-              }
-          }
-        }
-        if (holes) FillHoles(elev);
-        TileValues tile;
-        for (int i = 0; i < kTileSide * kTileSide; ++i) tile.values[i] = EncodeClamped(elev[i], digit[i]);
-        try {
-          WriteTile(tileFolder, SecondLevelCode(t.p, t.u, t.q, t.v), tile);
-        } catch (const std::exception& ex) {
-          std::lock_guard lock(failureMutex);
-          failure = ex.what();
-          return;
-        }
-        ++written;
-        sea += localSea;
-        lake += localLake;
-        filled += holes;
-        kept += localKept;
-        std::lock_guard lock(usedMutex);
-        for (size_t s = 0; s < sources.size(); ++s) used[sources[s]->name()] += counts[s];
-      }
-    };
-    std::vector<std::thread> pool;
-    const unsigned n = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-    for (unsigned th = 0; th < n; ++th) pool.emplace_back(worker);
-    for (auto& th : pool) th.join();
-    if (!failure.empty()) throw DataBuildError(QString::fromStdString(failure));
-    report.tiles += written;
-    report.skipped += skipped;
-    seaCells += sea;
-    lakeCells += lake;
-    filledCells += filled;
-    keptCells += kept;
-  }
-
-  report.lines << QStringLiteral("tiles: %1 written to %2 (%3 in the region had no data)")
-                      .arg(report.tiles)
-                      .arg(tileFolder)
-                      .arg(report.skipped);
-  report.lines << QStringLiteral("coverage (WGS84): %1–%2 N, %3–%4 E")
-                      .arg(region.south, 0, 'f', 4)
-                      .arg(region.north, 0, 'f', 4)
-                      .arg(region.west, 0, 'f', 4)
-                      .arg(region.east, 0, 'f', 4);
-  for (const auto& s : sources)
-    report.lines << QStringLiteral("source %1 (%2 m): %3 cells").arg(s->name()).arg(s->resolutionMetres(), 0, 'f', 0).arg(used[s->name()]);
-  report.lines << QStringLiteral("cells: %1 sea, %2 inland water, %3 kept from earlier tiles, %4 filled from neighbours; %5 s")
-                      .arg(seaCells)
-                      .arg(lakeCells)
-                      .arg(keptCells)
-                      .arg(filledCells)
-                      .arg(timer.elapsed() / 1000.0, 0, 'f', 1);
-  return report;
+  const auto lock = LockForWriting(options.outDir);
+  Sources src;
+  src.elevation = std::move(sources);
+  OpenClassRasters(options, src);
+  return ImportLocked(options, std::move(src));
 }
 
 DemImportReport ImportDemRasters(const DemImportOptions& options, const QStringList& rasters) {
-  std::vector<std::unique_ptr<ElevationSource>> sources;
-  for (const QString& r : rasters) sources.push_back(RasterSource::Open(r));
-  return ImportElevation(options, std::move(sources));
+  Sources src;
+  for (const QString& r : rasters) src.elevation.push_back(RasterSource::Open(r, RasterSource::Elevations));
+  OpenClassRasters(options, src);
+  const auto lock = LockForWriting(options.outDir);
+  return ImportLocked(options, std::move(src));
+}
+
+DemImportReport ImportGsiTiles(const DemImportOptions& options, const GsiImportOptions& gsi) {
+  if (!options.bbox) throw DataBuildError(QStringLiteral("missing option --bbox S,W,N,E"));
+  const auto lock = LockForWriting(options.outDir);
+  const QString work = QDir(options.outDir).absolutePath() + QStringLiteral("/10/");
+  auto source = std::make_unique<GsiTileSource>(gsi.url, gsi.zoom, *options.bbox, work + QStringLiteral("gsi-cache"));
+  const auto fetched = source->fetch(gsi.timeoutMs);
+  DemImportReport report;
+  report.lines << QStringLiteral("GSI tiles: %1 at zoom %2 (%3 downloaded, %4 from the cache, %5 not available) from %6")
+                      .arg(fetched.tiles)
+                      .arg(gsi.zoom)
+                      .arg(fetched.downloaded)
+                      .arg(fetched.cached)
+                      .arg(fetched.missing)
+                      .arg(gsi.url);
+  if (fetched.downloaded + fetched.cached == 0) throw DataBuildError(QStringLiteral("%1: no tile could be fetched").arg(gsi.url));
+  Sources src;
+  src.elevation.push_back(std::move(source));
+  OpenClassRasters(options, src);
+  const DemImportReport imported = ImportLocked(options, std::move(src));
+  report.lines += imported.lines;
+  report.tiles = imported.tiles;
+  report.skipped = imported.skipped;
+  return report;
 }
 
 }  // namespace tnb::databuild

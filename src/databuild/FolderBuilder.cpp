@@ -5,7 +5,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -38,9 +42,10 @@ void CopyFile(const QString& from, const QString& to) {
   WriteFileAtomically(to, f.readAll());
 }
 
-// Moves every file under from/ to the same relative path under to/, replacing files of the
-// same name and keeping the others (the user's start position, an installed route planner).
-void MoveTreeInto(const QString& from, const QString& to) {
+// Moves every file under from/ to the same relative path under to/, each renamed over the file of
+// the same name in one step (a reader or a kill never finds it missing), keeping the other files
+// (the user's start position, an installed route planner) and the files listed in keep.
+void MoveTreeInto(const QString& from, const QString& to, const QSet<QString>& keep) {
   QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   QStringList files;
   while (it.hasNext()) files << it.next();
@@ -49,11 +54,28 @@ void MoveTreeInto(const QString& from, const QString& to) {
   while (dirs.hasNext()) QDir().mkpath(to + QLatin1Char('/') + QDir(from).relativeFilePath(dirs.next()));
   for (const QString& f : files) {
     const QString rel = QDir(from).relativeFilePath(f);
+    if (keep.contains(rel)) continue;
     const QString dest = to + QLatin1Char('/') + rel;
-    QDir().mkpath(QFileInfo(dest).absolutePath());
-    if (QFileInfo::exists(dest) && !QFile::remove(dest)) throw DataBuildError(QStringLiteral("%1: cannot replace").arg(dest));
-    if (!QFile::rename(f, dest)) throw DataBuildError(QStringLiteral("%1: cannot move into place").arg(dest));
+    if (!QDir().mkpath(QFileInfo(dest).absolutePath()))
+      throw DataBuildError(QStringLiteral("%1: cannot create the folder").arg(QFileInfo(dest).absolutePath()));
+    if (::rename(QFile::encodeName(f).constData(), QFile::encodeName(dest).constData()) != 0)
+      throw DataBuildError(QStringLiteral("%1: cannot move into place: %2").arg(dest, QString::fromLocal8Bit(std::strerror(errno))));
   }
+}
+
+// The names a data folder holds at its top.
+const QStringList& DataFolderEntries() {
+  static const QStringList names = {QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("10"), QStringLiteral("20"),
+                                    QStringLiteral("50"), QStringLiteral("help"), QLatin1String(DataFolderLock::kFileName)};
+  return names;
+}
+
+// Removes the folders "<target>.tmp-XXXXXX" that killed builds left beside the target.
+void RemoveStaleBuildFolders(const QString& target) {
+  const QFileInfo info(target);
+  const QDir parent(info.absolutePath());
+  for (const QString& name : parent.entryList({info.fileName() + QStringLiteral(".tmp-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    if (IsTemporaryName(name) && name.size() == info.fileName().size() + 11) QDir(parent.filePath(name)).removeRecursively();
 }
 
 qint64 FolderBytes(const QString& dir, int* fileCount) {
@@ -93,7 +115,7 @@ int WriteDemoTiles(const DemoGrid& g, const QString& tileFolder) {
           tile.at(k, c) = EncodeClamped(g.elevation[gi], g.digit[gi]);
         }
       try {
-        WriteTile(tileFolder, SecondLevelCode(j.p, j.u, j.q, j.v), tile);
+        WriteFileAtomically(TilePath(tileFolder, SecondLevelCode(j.p, j.u, j.q, j.v)), tile.bytes());
       } catch (const std::exception& e) {
         std::lock_guard lock(failureMutex);
         failure = e.what();
@@ -180,14 +202,26 @@ QByteArray DefaultServicesIni() {
   return JoinLinesCrLf(lines);
 }
 
+bool IsDataFolderOrEmpty(const QString& folder) {
+  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    if (!DataFolderEntries().contains(name)) return false;
+  return true;
+}
+
 BuildReport BuildDataFolder(const BuildOptions& options) {
   QElapsedTimer timer;
   timer.start();
   BuildReport report;
   if (options.outDir.isEmpty()) throw DataBuildError(QStringLiteral("no output folder given"));
   const QString target = QDir::cleanPath(QFileInfo(options.outDir).absoluteFilePath());
-  const QString parent = QFileInfo(target).absolutePath();
-  if (!QDir().mkpath(parent)) throw DataBuildError(QStringLiteral("%1: cannot create the folder").arg(parent));
+  if (QFileInfo(target).exists() && !QFileInfo(target).isDir()) throw DataBuildError(QStringLiteral("%1: not a folder").arg(target));
+  if (QFileInfo(target).isDir() && !options.force && !IsDataFolderOrEmpty(target))
+    throw DataBuildError(QStringLiteral("%1: the folder holds other files and is not a data folder; choose another folder, or give --force to write into it").arg(target));
+  // The target is created first: its lock keeps other writers out while this build removes what
+  // killed builds left and moves its files in.
+  if (!QDir().mkpath(target)) throw DataBuildError(QStringLiteral("%1: cannot create the folder").arg(target));
+  const auto lock = LockForWriting(target);
+  RemoveStaleBuildFolders(target);
   QTemporaryDir tmp(target + QStringLiteral(".tmp-XXXXXX"));
   if (!tmp.isValid()) throw DataBuildError(QStringLiteral("%1: cannot create a temporary folder beside it").arg(target));
   const QString root = tmp.path();
@@ -246,12 +280,13 @@ BuildReport BuildDataFolder(const BuildOptions& options) {
 
   int files = 0;
   report.bytes = FolderBytes(root, &files);
-  if (!QFileInfo::exists(target)) {
-    if (!QDir().rename(root, target)) throw DataBuildError(QStringLiteral("%1: cannot rename the finished folder into place").arg(target));
-    tmp.setAutoRemove(false);
-  } else {
-    MoveTreeInto(root, target);
+  // Settings the user edited stay.
+  QSet<QString> keep;
+  if (QFileInfo::exists(target + QStringLiteral("/10/services.ini"))) {
+    keep.insert(QStringLiteral("10/services.ini"));
+    report.lines << QStringLiteral("settings: 10/services.ini kept as it was");
   }
+  MoveTreeInto(root, target, keep);
   report.lines << QStringLiteral("wrote %1: %2 files, %3 MB in %4 s")
                       .arg(target)
                       .arg(files)

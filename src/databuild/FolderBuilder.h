@@ -2,7 +2,9 @@
 // "tnb data build": writes a complete data folder. Without demo data it holds everything but the
 // terrain and the names (pictures, icons, help page, Leaflet, settings, the declination table, empty
 // lists), ready for the importers; with demo data it also holds the demo terrain and its names.
-// The folder is built under a temporary name beside the target and renamed when complete.
+// The folder is built under a temporary name beside the target, and its files are then renamed
+// over those of the target one by one (an existing 10/services.ini is kept). A folder that holds
+// anything but a data folder's entries is refused unless forced.
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,8 @@ struct BuildOptions {
   // package found at build time, and when that is missing the folder is built without Leaflet
   // (the report says so) rather than not at all.
   QString leafletDir;
+  // Write into a folder that holds other things than a data folder.
+  bool force = false;
 };
 
 struct BuildReport {
@@ -27,6 +31,9 @@ struct BuildReport {
 
 // Throws DataBuildError on failure; the target is then left as it was.
 BuildReport BuildDataFolder(const BuildOptions& options);
+
+// Whether a folder is empty or holds only what a data folder holds (01, 03, 10, 20, 50, help).
+bool IsDataFolderOrEmpty(const QString& folder);
 
 // The leaflet package folder compiled in (may not exist).
 QString DefaultLeafletDir();

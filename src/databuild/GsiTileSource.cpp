@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "databuild/AtomicWrite.h"
+#include "databuild/TileWriter.h"
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
 
@@ -16,7 +17,11 @@ namespace tnb::databuild {
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();               // "e": no land
+constexpr float kUnusable = std::numeric_limits<float>::infinity();           // a value no terrain has
+
+// A decoded value, or kUnusable for values that are not finite or beyond any terrain.
+float Usable(double metres) { return IsPlausibleElevation(metres) ? static_cast<float>(metres) : kUnusable; }
 
 double MercatorY(double lat) {
   const double s = std::sin(lat * kDegToRad);
@@ -40,7 +45,7 @@ std::vector<float> DecodeGsiTile(const QByteArray& bytes, const QString& fileNam
         if (qAlpha(line[x]) == 0) continue;
         const long v = (static_cast<long>(qRed(line[x])) << 16) | (qGreen(line[x]) << 8) | qBlue(line[x]);
         if (v == (1L << 23)) continue;
-        out[y * 256 + x] = static_cast<float>((v < (1L << 23) ? v : v - (1L << 24)) * 0.01);
+        out[y * 256 + x] = Usable((v < (1L << 23) ? v : v - (1L << 24)) * 0.01);
       }
     }
     return out;
@@ -59,7 +64,7 @@ std::vector<float> DecodeGsiTile(const QByteArray& bytes, const QString& fileNam
       bool ok = false;
       const double d = v.toDouble(&ok);
       if (!ok) throw DataBuildError(QStringLiteral("%1:%2: not a number: %3").arg(fileName).arg(i + 1).arg(QString::fromUtf8(v.left(20))));
-      out[row * 256 + x] = static_cast<float>(d);
+      out[row * 256 + x] = Usable(d);
     }
     ++row;
   }
@@ -98,6 +103,10 @@ QString GsiTileSource::cachePath(long long x, long long y) const {
 
 GsiTileSource::FetchReport GsiTileSource::fetch(int timeoutMs) {
   FetchReport r;
+  // Downloads go into the cache: a folder that cannot be written is said as such, not taken for
+  // tiles that are not available.
+  if (!QDir().mkpath(cacheFolder_) || !QFileInfo(cacheFolder_).isWritable())
+    throw DataBuildError(QStringLiteral("%1: the folder is read-only; the tiles cannot be kept").arg(cacheFolder_));
   for (long long y = y0_; y <= y1_; ++y)
     for (long long x = x0_; x <= x1_; ++x) {
       ++r.tiles;
@@ -152,6 +161,7 @@ SampleResult GsiTileSource::pixel(long long gx, long long gy) const {
   if (it == tiles_.constEnd()) return {};
   const float v = (*it)[static_cast<size_t>((gy & 255) * 256 + (gx & 255))];
   if (std::isnan(v)) return {SampleKind::Water, 0};
+  if (std::isinf(v)) return {SampleKind::NoData, 0};
   return {SampleKind::Value, v};
 }
 

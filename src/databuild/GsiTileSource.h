@@ -11,7 +11,8 @@
 
 namespace tnb::databuild {
 
-// One decoded tile: 256 × 256 metres, NaN where the tile has no data. Throws DataBuildError
+// One decoded tile: 256 × 256 metres, NaN where the tile has no data ("e"), +infinity where a
+// value is not finite or beyond any terrain (kMaxPlausibleElevation). Throws DataBuildError
 // naming the file (and line, for the text form) when the content is not a GSI elevation tile.
 std::vector<float> DecodeGsiTile(const QByteArray& bytes, const QString& fileName);
 

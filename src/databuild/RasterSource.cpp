@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "databuild/AtomicWrite.h"
+#include "databuild/TileWriter.h"
 #include "geo/GeoPos.h"
 
 namespace tnb::databuild {
@@ -23,11 +24,13 @@ OGRSpatialReferenceH Wgs84() {
 
 }  // namespace
 
-std::unique_ptr<RasterSource> RasterSource::Open(const QString& path) {
+std::unique_ptr<RasterSource> RasterSource::Open(const QString& path, Content content) {
   static std::once_flag registered;
   std::call_once(registered, [] {
     GDALAllRegister();
     CPLSetConfigOption("CPL_LOG", "/dev/null");
+    // GDAL's block cache, unless the user chose its size.
+    if (!CPLGetConfigOption("GDAL_CACHEMAX", nullptr)) GDALSetCacheMax64(64LL << 20);
   });
   CPLPushErrorHandler(CPLQuietErrorHandler);
   GDALDatasetH ds = GDALOpen(path.toUtf8().constData(), GA_ReadOnly);
@@ -35,6 +38,7 @@ std::unique_ptr<RasterSource> RasterSource::Open(const QString& path) {
   if (!ds) throw DataBuildError(QStringLiteral("%1: not a raster that GDAL can read").arg(path));
   std::unique_ptr<RasterSource> src(new RasterSource);
   src->path_ = path;
+  src->content_ = content;
   src->dataset_ = ds;
   src->width_ = GDALGetRasterXSize(ds);
   src->height_ = GDALGetRasterYSize(ds);
@@ -141,30 +145,42 @@ void RasterSource::prepare(const WgsBox& region) {
   const int x1 = std::min(width_, static_cast<int>(std::ceil(maxX)) + 2);
   const int y1 = std::min(height_, static_cast<int>(std::ceil(maxY)) + 2);
   if (x1 <= x0_ || y1 <= y0_) return;
-  w_ = x1 - x0_;
-  h_ = y1 - y0_;
+  const long long w = x1 - x0_, h = y1 - y0_;
+  // A window larger than the budget is read at a coarser step.
+  const int step = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(w) * h / kMaxWindowPixels)));
+  w_ = static_cast<int>((w + step - 1) / step);
+  h_ = static_cast<int>((h + step - 1) / step);
+  stepX_ = static_cast<double>(w) / w_;
+  stepY_ = static_cast<double>(h) / h_;
   data_.assign(static_cast<size_t>(w_) * h_, 0.0f);
   GDALRasterBandH band = GDALGetRasterBand(static_cast<GDALDatasetH>(dataset_), 1);
+  GDALRasterIOExtraArg extra;
+  INIT_RASTERIO_EXTRA_ARG(extra);
+  extra.eResampleAlg = content_ == Elevations ? GRIORA_Average : GRIORA_NearestNeighbour;
   CPLPushErrorHandler(CPLQuietErrorHandler);
-  const CPLErr err = GDALRasterIO(band, GF_Read, x0_, y0_, w_, h_, data_.data(), w_, h_, GDT_Float32, 0, 0);
+  const CPLErr err = GDALRasterIOEx(band, GF_Read, x0_, y0_, static_cast<int>(w), static_cast<int>(h), data_.data(), w_, h_,
+                                    GDT_Float32, 0, 0, &extra);
   CPLPopErrorHandler();
   if (err != CE_None) throw DataBuildError(QStringLiteral("%1: cannot read the raster's values").arg(path_));
   // Stored numbers → values: a raster may store its values scaled (for example decimetres as
-  // integers with scale 0.1). No-data pixels become NaN first, so they stay no data.
+  // integers with scale 0.1). No-data pixels become NaN first, so they stay no data; so do values
+  // that are not finite, and elevations that no terrain has (overflowed or fill values).
   int hasScale = 0, hasOffset = 0;
   const double scale = GDALGetRasterScale(band, &hasScale), offset = GDALGetRasterOffset(band, &hasOffset);
   const bool scaled = (hasScale && scale != 1.0) || (hasOffset && offset != 0.0);
-  if (scaled || hasNoData_) {
-    const float noData = static_cast<float>(noData_);
-    for (float& v : data_) {
-      if (hasNoData_ && v == noData) v = std::numeric_limits<float>::quiet_NaN();
-      else if (scaled) v = static_cast<float>(v * (hasScale ? scale : 1.0) + (hasOffset ? offset : 0.0));
+  const float noData = static_cast<float>(noData_);
+  for (float& v : data_) {
+    if (hasNoData_ && v == noData) {
+      v = std::numeric_limits<float>::quiet_NaN();
+      continue;
     }
+    const double value = scaled ? v * (hasScale ? scale : 1.0) + (hasOffset ? offset : 0.0) : v;
+    const bool usable = content_ == Elevations ? IsPlausibleElevation(value) : std::isfinite(value);
+    v = usable ? static_cast<float>(value) : std::numeric_limits<float>::quiet_NaN();
   }
 }
 
-double RasterSource::at(int x, int y, bool& ok) const {
-  const int lx = x - x0_, ly = y - y0_;
+double RasterSource::at(int lx, int ly, bool& ok) const {
   if (lx < 0 || ly < 0 || lx >= w_ || ly >= h_) {
     ok = false;
     return 0;
@@ -178,14 +194,17 @@ SampleResult RasterSource::bilinear(double lat, double lon) const {
   double px, py;
   if (!toPixel(lat, lon, px, py)) return {};
   if (px < 0 || py < 0 || px > width_ || py > height_) return {};
-  // Values belong to pixel centres.
-  const double fx = px - 0.5, fy = py - 0.5;
+  // Values belong to the centres of the window's values.
+  const double fx = windowX(px) - 0.5, fy = windowY(py) - 0.5;
   const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
   const double tx = fx - ix, ty = fy - iy;
+  // Beyond the raster's edge the edge values continue.
+  const int lastX = x0_ + stepX_ * w_ >= width_ - 0.5 ? w_ - 1 : w_, lastY = y0_ + stepY_ * h_ >= height_ - 0.5 ? h_ - 1 : h_;
+  const int firstX = x0_ == 0 ? 0 : -1, firstY = y0_ == 0 ? 0 : -1;
   double sum = 0, weight = 0;
   for (int dy = 0; dy <= 1; ++dy)
     for (int dx = 0; dx <= 1; ++dx) {
-      const int x = std::clamp(ix + dx, 0, width_ - 1), y = std::clamp(iy + dy, 0, height_ - 1);
+      const int x = std::clamp(ix + dx, firstX, lastX), y = std::clamp(iy + dy, firstY, lastY);
       const double w = (dx ? tx : 1 - tx) * (dy ? ty : 1 - ty);
       bool ok;
       const double v = at(x, y, ok);
@@ -195,10 +214,9 @@ SampleResult RasterSource::bilinear(double lat, double lon) const {
       }
     }
   if (weight <= 1e-12) {
-    // Exactly on a pixel centre the other weights are zero; check that pixel alone.
+    // Exactly on a value's centre the other weights are zero; check that value alone.
     bool ok;
-    const double v = at(std::clamp(static_cast<int>(std::lround(fx)), 0, width_ - 1),
-                        std::clamp(static_cast<int>(std::lround(fy)), 0, height_ - 1), ok);
+    const double v = at(std::clamp(static_cast<int>(std::lround(fx)), firstX, lastX), std::clamp(static_cast<int>(std::lround(fy)), firstY, lastY), ok);
     if (ok) return {SampleKind::Value, v};
     return {SampleKind::NoData, 0};
   }
@@ -210,7 +228,7 @@ SampleResult RasterSource::nearest(double lat, double lon) const {
   if (!toPixel(lat, lon, px, py)) return {};
   if (px < 0 || py < 0 || px >= width_ || py >= height_) return {};
   bool ok;
-  const double v = at(static_cast<int>(px), static_cast<int>(py), ok);
+  const double v = at(static_cast<int>(std::floor(windowX(px))), static_cast<int>(std::floor(windowY(py))), ok);
   if (!ok) return {SampleKind::NoData, 0};
   return {SampleKind::Value, v};
 }

@@ -1,18 +1,20 @@
 #include "databuild/TileWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "databuild/AtomicWrite.h"
 
 namespace tnb::databuild {
 
 int16_t EncodeClamped(double elevation, int digit) {
   const int d = std::clamp(digit, 0, 9);
-  const int e = std::clamp(static_cast<int>(std::lround(elevation)), kMinElevation, d <= 7 ? kMaxElevation : kMaxElevation - 1);
-  return EncodePost(e, d);
+  const double top = d <= 7 ? kMaxElevation : kMaxElevation - 1;
+  // Clamped before rounding: a huge value must not overflow the conversion to an integer.
+  const double e = std::isnan(elevation) ? 0.0 : std::clamp(elevation, static_cast<double>(kMinElevation), top);
+  return EncodePost(static_cast<int>(std::lround(e)), d);
 }
 
 QByteArray TileValues::bytes() const {
@@ -26,8 +28,8 @@ QByteArray TileValues::bytes() const {
   return out;
 }
 
-GeoPos CellCentre(const GeoPos& origin, int row, int col) {
-  return {origin.lat + 5.0 / 60.0 - (row + 0.5) * kCellLatDeg, origin.lon + (col + 0.5) * kCellLonDeg};
+GeoPos PostPosition(const GeoPos& origin, int row, int col) {
+  return {origin.lat + 5.0 / 60.0 - (row + 1) * kCellLatDeg, origin.lon + col * kCellLonDeg};
 }
 
 QString SecondLevelCode(int p, int u, int q, int v) {
@@ -38,15 +40,13 @@ GeoPos SecondLevelOrigin(int p, int u, int q, int v) {
   return {p * 2.0 / 3.0 + q * 5.0 / 60.0, u + 100 + v * 7.5 / 60.0};
 }
 
-void WriteTile(const QString& tileFolder, const QString& code, const TileValues& tile) {
-  WriteFileAtomically(tileFolder + code + QStringLiteral(".bh2"), tile.bytes());
-}
-
 bool ReadTile(const QString& path, TileValues& tile) {
+  constexpr qint64 kBytes = kTileSide * kTileSide * 2;
+  if (!QFileInfo(path).isFile()) return false;  // a FIFO or a device is no tile
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray b = f.readAll();
-  if (b.size() < kTileSide * kTileSide * 2) return false;
+  const QByteArray b = f.read(kBytes);
+  if (b.size() < kBytes) return false;
   const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
   for (int i = 0; i < kTileSide * kTileSide; ++i)
     tile.values[i] = static_cast<int16_t>(static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)));

@@ -5,6 +5,7 @@
 // 201 continue the grid into the neighbouring mesh cells.
 #include <QByteArray>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +23,13 @@ inline constexpr double kCellLonDeg = 2.25 / 3600.0;  // 2.25″
 inline constexpr int kMinElevation = -1500;
 inline constexpr int kMaxElevation = 4776;
 
+// Elevations beyond this many metres above or below sea level are faults of the source (overflowed
+// or fill values), not terrain: they count as no data.
+inline constexpr double kMaxPlausibleElevation = 10000.0;
+inline bool IsPlausibleElevation(double metres) { return std::fabs(metres) <= kMaxPlausibleElevation; }  // false for NaN
+
 // Stored value of an elevation (rounded, clamped to what the tiles hold) and a land-class digit.
+// A value that is not a number is stored as 0 m.
 int16_t EncodeClamped(double elevation, int digit);
 
 struct TileValues {
@@ -32,18 +39,18 @@ struct TileValues {
   QByteArray bytes() const;  // little-endian file contents
 };
 
-// Centre of the grid cell (row, col) of a second-level mesh whose south-west corner is origin
-// (Tokyo datum). The point query reads a value as belonging to this centre.
-GeoPos CellCentre(const GeoPos& origin, int row, int col);
+// The post of the grid cell (row, col) of a second-level mesh whose south-west corner is origin
+// (Tokyo datum): the cell's south-west corner, where the renderers place the cell's value.
+GeoPos PostPosition(const GeoPos& origin, int row, int col);
 
 // The six-digit code of second-level mesh (P, U, q, v) and its south-west corner.
 QString SecondLevelCode(int p, int u, int q, int v);
 GeoPos SecondLevelOrigin(int p, int u, int q, int v);
 
-// Writes <tileFolder>/<code>.bh2 atomically.
-void WriteTile(const QString& tileFolder, const QString& code, const TileValues& tile);
+// Path of the tile <code>.bh2 in tileFolder (which ends with "/").
+inline QString TilePath(const QString& tileFolder, const QString& code) { return tileFolder + code + QStringLiteral(".bh2"); }
 
-// Reads an existing tile (empty optional-like: returns false when missing or short).
+// Reads an existing tile: false when it is missing, not a regular file or short.
 bool ReadTile(const QString& path, TileValues& tile);
 
 }  // namespace tnb::databuild

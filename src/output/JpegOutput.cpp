@@ -15,8 +15,10 @@ QByteArray EncodeJpeg90(const QImage& image) {
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "jpg");
   writer.setQuality(90);
-  // 24-bit colour, whatever the picture's own format.
-  if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) return {};
+  // 24-bit colour, whatever the picture's own format; the writer reads 32-bit RGB pictures
+  // (the views' own format) row by row, so they need no converted copy.
+  const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB888);
+  if (!writer.write(rgb)) return {};
   return bytes;
 }
 

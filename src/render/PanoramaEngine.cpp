@@ -3,8 +3,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "geo/GeoPos.h"
@@ -14,6 +18,7 @@
 #include "render/CanvasDraw.h"
 #include "render/PixelColour.h"
 #include "render/TerrainRasterizer.h"
+#include "core/VectorRegisters.h"
 
 namespace tnb {
 namespace {
@@ -21,13 +26,52 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 const QColor kCreditBg(71, 107, 125);
 
 uint64_t CodeNumber(const QString& code) { return code.toULongLong(); }
 
+// A picture of tens of megabytes, backed by huge pages where the kernel offers them on request:
+// its first drawing then takes a few dozen page faults instead of thousands.
+QImage LargePicture(int width, int height) {
+  QImage img(width, height, QImage::Format_RGB32);
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<uintptr_t>(img.bits());
+  const uintptr_t begin = (first + page - 1) / page * page;
+  const uintptr_t end = (first + static_cast<uintptr_t>(img.sizeInBytes())) / page * page;
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only a hint
+  return img;
+}
+
 }  // namespace
 
-struct PanoramaEngine::QuarterRun {
+// One tile of a quarter made ready for filling: loaded, projected, anchored, shaded. Any thread
+// may prepare it; the thread that fills the quarter consumes it in the quarter's order.
+struct PanoramaEngine::PreparedTile {
+  TileGrid grid;
+  ProjectedTile pt;
+  DrawRandom rng;  // the tile's generator as the colouring left it, for the symbols and fills
+  double loading = 0, projection = 0, shading = 0;
+  std::atomic<int> ready{0};  // 1 once prepared (waited on by the quarter's filler)
+};
+
+// The drawing of one quarter. Tiles are claimed for preparing in order (claimNext); at most
+// lookahead tiles may be prepared ahead of the filling, tile d in ring slot d % lookahead.
+struct PanoramaEngine::QuarterWork {
+  static constexpr int kLookahead = 3;  // with helping threads; 1 when one thread draws alone
+  int q = 1;
+  int lookahead = 1;
+  std::vector<TileListEntry> list;  // the whole list, farthest first (progress counts over it)
+  std::vector<int> drawn;           // indices into list of the tiles in this quarter
+  int64_t cost = 0;                 // an estimate of the work, for the order of the quarters
+  std::atomic<int> claimNext{0};    // next index into drawn to prepare
+  std::atomic<int> filled{0};       // tiles of drawn already filled
+  std::vector<std::unique_ptr<PreparedTile>> ring;  // grown on first use, kept for later drawings
   PanoramaTimings timings;
   int loaded = 0;
   int missing = 0;
@@ -42,14 +86,7 @@ PanoramaEngine::PanoramaEngine(const AppPaths& paths)
     : paths_(paths),
       store_(paths.tileFolder, paths.workFolder, ServiceSettings::Defaults()),
       places_(paths.summitFolder, paths.placeFolder) {
-  strip_ = QImage(kStripWidth, kStripHeight, QImage::Format_RGB32);
-  labelled_ = QImage(kLabelledWidth, kStripHeight, QImage::Format_RGB32);
-  strip_.fill(Qt::white);
-  labelled_.fill(Qt::white);
-  for (int q = 0; q < 4; ++q) {
-    quadrant_[q] = QImage(kQuadrantWidth, kStripHeight, QImage::Format_RGB32);
-    grids_[q] = std::make_unique<TileGrid>();
-  }
+  for (auto& w : work_) w = std::make_unique<QuarterWork>();
 }
 
 PanoramaEngine::~PanoramaEngine() = default;
@@ -125,7 +162,7 @@ void PanoramaEngine::PaintBackground(QImage& strip, const PanoramaGeometry& geo,
   const int ppd = geo.pxPerDeg;
   const int quarter = 90 * ppd, full = 360 * ppd;
   const int sr = geo.seaRow;
-  strip.fill(Qt::white);
+  FillPixelRect(strip, 0, 0, strip.width() - 1, strip.height() - 1, kWhite24);
   const double u = rng.Unit();  // drawn in every style so that the sequence does not depend on it
   if (drawStyle != kStylePen) {
     if (sr > 0 && !sky.normal.isNull()) {
@@ -186,15 +223,76 @@ void PanoramaEngine::DrawScale(QImage& strip, bool magnetic, float magDecl, int 
   }
 }
 
-void PanoramaEngine::DrawQuarter(int q, QuarterRun& run) {
+void PanoramaEngine::PlanQuarter(int q, int threads, QuarterWork& w) {
+  const PanoramaRequest& rq = request_;
+  w.q = q;
+  w.lookahead = threads > 1 ? QuarterWork::kLookahead : 1;
+  while (static_cast<int>(w.ring.size()) < w.lookahead) w.ring.push_back(std::make_unique<PreparedTile>());
+  w.list = BuildTileList(rq.observer, q, rq.terrainRange, rq.peakRange);
+  w.drawn.clear();
+  w.cost = 0;
+  for (int k = 0; k < static_cast<int>(w.list.size()); ++k) {
+    const QString& code = w.list[k].code;
+    if (!TileInQuadrant(rq.observer, code, q)) continue;
+    w.drawn.push_back(k);
+    // Posts to project and cells to fill; a missing tile is one quadrilateral.
+    const int n = 200 / SamplingStep(w.list[k].distance, geo_.pxPerDeg) + 1;
+    w.cost += QFileInfo::exists(store_.TilePath(code)) ? static_cast<int64_t>(n) * n : 4;
+  }
+  w.claimNext = 0;
+  w.filled = 0;
+  for (auto& slot : w.ring) slot->ready = 0;
+  w.timings = {};
+  w.loaded = w.missing = 0;
+  w.triangles = 0;
+}
+
+bool PanoramaEngine::ClaimTile(QuarterWork& w, int& d) {
+  d = w.claimNext.load();
+  for (;;) {
+    if (d >= static_cast<int>(w.drawn.size()) || d >= w.filled.load() + w.lookahead) return false;
+    if (w.claimNext.compare_exchange_weak(d, d + 1)) return true;
+  }
+}
+
+void PanoramaEngine::PrepareTile(QuarterWork& w, int d) {
+  const PanoramaRequest& rq = request_;
+  const TileListEntry& entry = w.list[w.drawn[d]];
+  PreparedTile& p = *w.ring[d % w.lookahead];
+  TileGrid& g = p.grid;
+  auto t0 = Clock::now();
+  double load = 0;
+  p.pt = ProjectTile(store_, entry.code, w.q, rq.observer, geo_, cloudAlt_, g, &load);
+  if (p.pt.exists) AnchorLabels(candidates_, p.pt.lat0, p.pt.lon0, p.pt.step, w.q, g);
+  ComputeSlopes(g, p.pt.step);
+  p.loading = load;
+  p.projection = Since(t0) - load;
+
+  t0 = Clock::now();
+  // Seeded by the tile alone: a tile drawn in two quarters gets the same textures in both,
+  // so no seam shows where the quarters meet.
+  p.rng = DrawRandom::For(rq.seed, 1, CodeNumber(entry.code));
+  if (p.pt.exists) {
+    ShadeParams shade;
+    shade.drawStyle = rq.drawStyle;
+    shade.obsElev = rq.observer.eyeElev;
+    shade.skyMode = 0;
+    shade.darkFactor = 1;
+    ChooseDiagonals(g);
+    ColourPosts(g, shade, cloudAlt_, p.rng);
+  }
+  p.shading = Since(t0);
+  p.ready.store(1, std::memory_order_release);
+  p.ready.notify_all();
+}
+
+void PanoramaEngine::FillQuarter(QuarterWork& w, uchar* stripBits) {
   const PanoramaRequest& rq = request_;
   const PanoramaGeometry& geo = geo_;
-  QImage& img = quadrant_[q - 1];
-  TileGrid& g = *grids_[q - 1];
+  const int q = w.q;
   const int xOff = (q - 1) * kQuadrantWidth;
-  // The background and distant summits of this quarter.
-  for (int y = 0; y < kStripHeight; ++y)
-    std::memcpy(img.scanLine(y), strip_.constScanLine(y) + xOff * 4, kQuadrantWidth * 4);
+  // The quarter's columns of the strip (background and distant summits already there), drawn in place.
+  QImage img(stripBits + xOff * 4, kQuadrantWidth, kStripHeight, strip_.bytesPerLine(), QImage::Format_RGB32);
 
   RasterSettings rs;
   rs.renderTarget = kTargetQuadrant;
@@ -215,27 +313,22 @@ void PanoramaEngine::DrawQuarter(int q, QuarterRun& run) {
   DrawRandom tileRng;
   TerrainRasterizer rast;
   rast.Begin(&img, rs, q, lookup, &tileRng);
-  ShadeParams shade;
-  shade.drawStyle = rq.drawStyle;
-  shade.obsElev = rq.observer.eyeElev;
-  shade.skyMode = 0;
-  shade.darkFactor = 1;
 
-  const std::vector<TileListEntry> list = BuildTileList(rq.observer, q, rq.terrainRange, rq.peakRange);
   const double sd = geo.seaDistance, cd = geo.cloudDistance;
-  bool seaDone = !list.empty() && list.front().distance <= sd;
+  bool seaDone = !w.list.empty() && w.list.front().distance <= sd;
   float previous = 0;
-  const int count = static_cast<int>(list.size());
-  for (int k = 0; k < count && !stop_; ++k) {
-    const TileListEntry& entry = list[k];
-    if (!TileInQuadrant(rq.observer, entry.code, q)) continue;
+  const int count = static_cast<int>(w.list.size());
+  const int drawnCount = static_cast<int>(w.drawn.size());
+  for (int d = 0; d < drawnCount && !stop_; ++d) {
+    const int k = w.drawn[d];
+    const TileListEntry& entry = w.list[k];
     auto t0 = Clock::now();
     if (!seaDone && entry.distance < sd) {
       // The water between the observer and the sea horizon, over the far terrain below it.
-      const int w = kQuadrantWidth, sr = geo.seaRow, h = kStripHeight;
-      rast.FillTriangle(TriangleRecord{{{0, sr, kWaterColour}, {w, sr, kWaterColour}, {0, h, kWaterColour}}});
-      rast.FillTriangle(TriangleRecord{{{0, h, kWaterColour}, {w, sr, kWaterColour}, {w, h, kWaterColour}}});
-      if (rq.drawStyle == kStylePen) DrawPixelLine(img, 0, sr, w, sr, kBlack24);
+      const int wd = kQuadrantWidth, sr = geo.seaRow, h = kStripHeight;
+      rast.FillTriangle(TriangleRecord{{{0, sr, kWaterColour}, {wd, sr, kWaterColour}, {0, h, kWaterColour}}});
+      rast.FillTriangle(TriangleRecord{{{0, h, kWaterColour}, {wd, sr, kWaterColour}, {wd, h, kWaterColour}}});
+      if (rq.drawStyle == kStylePen) DrawPixelLine(img, 0, sr, wd, sr, kBlack24);
       seaDone = true;
     }
     quarterPercent_[q - 1] = (k + 1) * 100 / count;
@@ -243,35 +336,52 @@ void PanoramaEngine::DrawQuarter(int q, QuarterRun& run) {
     if (cloudAlt_ > 0 && entry.distance <= cd && previous > cd)
       FillPixelRect(img, 0, geo.cloudRow, kQuadrantWidth - 1, kStripHeight - 1, kWhite24);
     previous = entry.distance;
-    run.timings.filling += Since(t0);
+    w.timings.filling += Since(t0);
+
+    // This tile, prepared here unless another thread has claimed it.
+    PreparedTile& p = *w.ring[d % w.lookahead];
+    int mine = d;
+    if (w.claimNext.compare_exchange_strong(mine, d + 1)) PrepareTile(w, d);
+    p.ready.wait(0, std::memory_order_acquire);
+    w.timings.loading += p.loading;
+    w.timings.projection += p.projection;
+    w.timings.shading += p.shading;
+    if (p.pt.exists) ++w.loaded;
+    else ++w.missing;
 
     t0 = Clock::now();
-    double load = 0;
-    const ProjectedTile pt = ProjectTile(store_, entry.code, q, rq.observer, geo, cloudAlt_, g, &load);
-    if (pt.exists) AnchorLabels(cands, pt.lat0, pt.lon0, pt.step, q, g);
-    ComputeSlopes(g, pt.step);
-    run.timings.loading += load;
-    run.timings.projection += Since(t0) - load;
-    if (pt.exists) ++run.loaded;
-    else ++run.missing;
-
-    t0 = Clock::now();
-    // Seeded by the tile alone: a tile drawn in two quarters gets the same textures in both,
-    // so no seam shows where the quarters meet.
-    tileRng = DrawRandom::For(rq.seed, 1, CodeNumber(entry.code));
-    if (pt.exists) {
-      ChooseDiagonals(g);
-      ColourPosts(g, shade, cloudAlt_, tileRng);
-    }
-    run.timings.shading += Since(t0);
-
-    t0 = Clock::now();
-    rast.DrawTile(g, pt.distance, pt.azimuth);
-    run.timings.filling += Since(t0);
+    tileRng = p.rng;
+    rast.DrawTile(p.grid, p.pt.distance, p.pt.azimuth);
+    ClearUpperVectorRegisters();  // the symbols are drawn with a painter
+    w.timings.filling += Since(t0);
+    p.ready = 0;
+    w.filled = d + 1;
+    workEpoch_.fetch_add(1);
+    workEpoch_.notify_all();
   }
   quarterPercent_[q - 1] = 100;
   ReportProgress();
-  run.triangles = rast.counters.triangles;
+  w.triangles = rast.counters.triangles;
+  // Wakes the threads waiting for work, also when the drawing was stopped.
+  workEpoch_.fetch_add(1);
+  workEpoch_.notify_all();
+}
+
+bool PanoramaEngine::HelpPrepare(const std::array<QuarterWork*, 4>& order) {
+  const int seen = workEpoch_.load();
+  bool unfinished = false;
+  for (QuarterWork* w : order) {
+    if (w->filled.load() >= static_cast<int>(w->drawn.size())) continue;
+    unfinished = true;
+    int d;
+    if (ClaimTile(*w, d)) {
+      PrepareTile(*w, d);
+      return true;
+    }
+  }
+  if (!unfinished || stop_) return false;
+  workEpoch_.wait(seen);  // until a filler moves on and frees a slot
+  return true;
 }
 
 PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
@@ -293,6 +403,9 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
 
   // Geometry, background, distant summits, places.
   auto t0 = Clock::now();
+  // Allocated on first use (the background covers every pixel), so that an engine that only
+  // tests visibility never touches a labelled copy.
+  if (strip_.isNull()) strip_ = LargePicture(kStripWidth, kStripHeight);
   geo_ = ComputePanoramaGeometry(request.observer.eyeElev, cloudAlt_, request.angle);
   result.geometry = geo_;
   if (!skyLoaded_) {
@@ -322,43 +435,56 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   CollectPlaces(places_, src, request.observer, geo_, candidates_);
   const QString code = MeshCodeOf(request.observer.lon, request.observer.lat).second;
   result.magDecl = LookupDeclination(paths_.declinationTable, code);
-  result.timings.background = Since(t0);
 
-  // The four quarters, in parallel, each with its own picture and grid.
-  std::array<QuarterRun, 4> runs;
+  // The four quarters, in parallel, each drawn into its own columns of the strip: the costliest
+  // quarters start first, and a thread without a quarter of its own prepares tiles ahead of the
+  // threads that fill.
   int threads = request.threads > 0 ? request.threads : static_cast<int>(std::thread::hardware_concurrency());
   threads = std::clamp(threads, 1, 4);
-  std::atomic<int> next{1};
-  auto worker = [&]() {
-    for (int q = next++; q <= 4; q = next++) DrawQuarter(q, runs[q - 1]);
+  std::array<QuarterWork*, 4> order;
+  for (int q = 1; q <= 4; ++q) {
+    PlanQuarter(q, threads, *work_[q - 1]);
+    order[q - 1] = work_[q - 1].get();
+  }
+  std::stable_sort(order.begin(), order.end(), [](const QuarterWork* a, const QuarterWork* b) { return a->cost > b->cost; });
+  result.timings.background = Since(t0);  // with the tile lists
+  uchar* const stripBits = strip_.bits();  // taken once: QImage::bits() is not for concurrent callers
+  std::atomic<int> next{0};
+  result.timings.workerCpu.assign(threads, 0.0);
+  auto worker = [&](int index) {
+    const double cpu0 = ThreadCpuSeconds();
+    ClearUpperVectorRegisters();
+    for (int i = next++; i < 4; i = next++) FillQuarter(*order[i], stripBits);
+    while (!stop_ && HelpPrepare(order)) {
+    }
+    result.timings.workerCpu[index] = ThreadCpuSeconds() - cpu0;
   };
   std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) pool.emplace_back(worker);
-  worker();
+  for (int i = 1; i < threads; ++i) pool.emplace_back(worker, i);
+  worker(0);
   for (auto& t : pool) t.join();
-  for (int q = 1; q <= 4; ++q) {
-    const QuarterRun& r = runs[q - 1];
-    result.timings.loading += r.timings.loading;
-    result.timings.projection += r.timings.projection;
-    result.timings.shading += r.timings.shading;
-    result.timings.filling += r.timings.filling;
-    result.tilesLoaded += r.loaded;
-    result.tilesMissing += r.missing;
-    result.triangles += r.triangles;
+  for (const auto& w : work_) {
+    result.timings.loading += w->timings.loading;
+    result.timings.projection += w->timings.projection;
+    result.timings.shading += w->timings.shading;
+    result.timings.filling += w->timings.filling;
+    result.tilesLoaded += w->loaded;
+    result.tilesMissing += w->missing;
+    result.triangles += w->triangles;
   }
   if (stop_) {
     result.timings.total = Since(start);
     return result;
   }
-  // Joined in order.
-  for (int q = 1; q <= 4; ++q) {
-    const int xOff = (q - 1) * kQuadrantWidth;
-    for (int y = 0; y < kStripHeight; ++y)
-      std::memcpy(strip_.scanLine(y) + xOff * 4, quadrant_[q - 1].constScanLine(y), kQuadrantWidth * 4);
-  }
 
   t0 = Clock::now();
   result.visibleCount = TestVisibility(strip_, candidates_);
+  if (request.visibilityOnly) {
+    result.timings.labels = Since(t0);
+    result.completed = true;
+    result.timings.total = Since(start);
+    return result;
+  }
   {
     QPainter p(&strip_);
     const QFont f = LabelFont(8);
@@ -367,6 +493,7 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   }
   DrawScale(strip_, request.magnetic, result.magDecl, geo_.pxPerDeg);
   RedrawLabels(request.labels);
+  ClearUpperVectorRegisters();  // the painter's fills leave them in use
   result.timings.labels = Since(t0);
   result.completed = true;
   result.timings.total = Since(start);
@@ -375,6 +502,7 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
 
 void PanoramaEngine::RedrawLabels(const LabelModes& modes) {
   request_.labels = modes;
+  if (labelled_.isNull()) labelled_ = LargePicture(kLabelledWidth, kStripHeight);
   for (int y = 0; y < kStripHeight; ++y)
     std::memcpy(labelled_.scanLine(y), strip_.constScanLine(y), kLabelledWidth * 4);
   DrawPlaceLabels(labelled_, candidates_, modes.placeMode, request_.drawStyle);
@@ -391,7 +519,11 @@ QImage PanoramaEngine::WindowOf(const QImage& labelled, int pxPerDeg, float azim
   int scrollX = Trunc(pxPerDeg * static_cast<double>(azimuth) - width / 2);
   scrollX %= full;
   if (scrollX < 0) scrollX += full;
-  QImage out(width, labelled.height(), QImage::Format_RGB32);
+  QImage out(width, kStripHeight, QImage::Format_RGB32);
+  if (labelled.isNull()) {  // nothing drawn yet
+    FillPixelRect(out, 0, 0, width - 1, kStripHeight - 1, kWhite24);
+    return out;
+  }
   const int first = std::min(width, full - scrollX);
   for (int y = 0; y < labelled.height(); ++y) {
     const uchar* src = labelled.constScanLine(y);

@@ -34,17 +34,19 @@ struct PanoramaRequest {
   float peakRange = 200;              // km
   Landmark landmark;
   int threads = 0;                    // 0: as many as the machine has (at most 4)
+  bool visibilityOnly = false;        // stop after the visibility test: no credit line, compass band or labelled copy
 };
 
 // Seconds spent per phase; the terrain phases are summed over the worker threads.
 struct PanoramaTimings {
-  double background = 0;  // geometry, sky, distant summits, places
+  double background = 0;  // geometry, sky, distant summits, places, tile lists
   double loading = 0;     // tile files → grids
   double projection = 0;  // sight lines of the posts, slopes, anchoring
   double shading = 0;     // diagonals and post colours
   double filling = 0;     // cells, triangles, symbols
   double labels = 0;      // visibility, credit, compass band, labelled copy, labels
   double total = 0;       // wall time of the whole drawing
+  std::vector<double> workerCpu;  // CPU seconds of each thread in the terrain phases (the caller's first)
 };
 
 struct PanoramaResult {
@@ -74,6 +76,7 @@ class PanoramaEngine {
   // Asks a running drawing to stop after the current tile (thread-safe).
   void RequestStop() { stop_ = true; }
 
+  // Null until the first drawing (the labelled copy until the first drawing with labels).
   const QImage& Strip() const { return strip_; }          // 9005 × 700, without labels
   const QImage& Labelled() const { return labelled_; }    // 9000 × 700, with labels
   const std::vector<LabelCandidate>& Candidates() const { return candidates_; }
@@ -102,8 +105,14 @@ class PanoramaEngine {
   static const char* CloudMessage();
 
  private:
-  struct QuarterRun;
-  void DrawQuarter(int q, QuarterRun& run);
+  struct PreparedTile;
+  struct QuarterWork;
+  void PlanQuarter(int q, int threads, QuarterWork& w);
+  static bool ClaimTile(QuarterWork& w, int& d);
+  void PrepareTile(QuarterWork& w, int d);
+  void FillQuarter(QuarterWork& w, uchar* stripBits);
+  // Prepares one tile for any quarter that is being filled; false when no work is left.
+  bool HelpPrepare(const std::array<QuarterWork*, 4>& order);
   void ReportProgress();
 
   AppPaths paths_;
@@ -113,8 +122,8 @@ class PanoramaEngine {
   bool skyLoaded_ = false;
   SkyQuarter skyQuarter_;
   QImage strip_, labelled_;
-  std::array<QImage, 4> quadrant_;
-  std::array<std::unique_ptr<TileGrid>, 4> grids_;
+  std::array<std::unique_ptr<QuarterWork>, 4> work_;
+  std::atomic<int> workEpoch_{0};  // counts filled tiles; threads without work wait on it
   std::vector<LabelCandidate> candidates_;
   PanoramaRequest request_;
   PanoramaGeometry geo_;

@@ -1,4 +1,7 @@
 // Elevation tiles written by the raster importer from tiny rasters made here with GDAL.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cpl_conv.h>
 #include <gdal.h>
 #include <ogr_srs_api.h>
@@ -6,8 +9,11 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "TestFolder.h"
 #include "databuild/AtomicWrite.h"
@@ -50,9 +56,9 @@ void MakeRaster(const QString& path, int epsg, const double gt[6], int w, int h,
 // A plane in longitude/latitude: bilinear sampling reproduces it exactly.
 double Plane(double lat, double lon) { return 1000 + 4000 * (lon - 138.6) - 3000 * (lat - 35.35); }
 
-// Expected value of tile post (k, c): the plane at the WGS84 position of the cell centre.
+// Expected value of tile post (k, c): the plane at the WGS84 position of the post.
 double Expected(const QString& code, int k, int c, const std::function<double(double, double)>& plane = Plane) {
-  const GeoPos tokyo = CellCentre(MeshOrigin(code), k, c);
+  const GeoPos tokyo = PostPosition(MeshOrigin(code), k, c);
   const GeoPos w = ShiftToMapDatum(tokyo.lat, tokyo.lon).pos;
   return plane(w.lat, w.lon);
 }
@@ -64,7 +70,7 @@ struct Folder {
 
 }  // namespace
 
-TEST(DemImport, TileHasTheRasterValuesAtItsCellCentres) {
+TEST(DemImport, TileHasTheRasterValuesAtItsPosts) {
   Folder out;
   QTemporaryDir src;
   // WGS84 raster, 1.5″ pixels, 138.55–138.80 E, 35.30–35.45 N.
@@ -87,10 +93,12 @@ TEST(DemImport, TileHasTheRasterValuesAtItsCellCentres) {
     EXPECT_NEAR(e, Expected(code, k, c), 0.51) << "row " << k << " column " << c;
     EXPECT_EQ(d, 0);
   }
-  // The point query reads the same values back at WGS84 positions.
+  // The point query reads a cell's value at the cell's centre: the value of the post half a cell
+  // to the south-west.
   DemStore store(out.dir.path() + QStringLiteral("/01/"), out.dir.path() + QStringLiteral("/10/"), ServiceSettings::Defaults());
-  const GeoPos cell = ShiftToMapDatum(CellCentre(MeshOrigin(code), 120, 80).lat, CellCentre(MeshOrigin(code), 120, 80).lon).pos;
-  EXPECT_NEAR(store.PointElevation(static_cast<float>(cell.lon), static_cast<float>(cell.lat)), Expected(code, 120, 80), 1.01);
+  const GeoPos post = PostPosition(MeshOrigin(code), 120, 80);
+  const GeoPos centre = ShiftToMapDatum(post.lat + kCellLatDeg / 2, post.lon + kCellLonDeg / 2).pos;
+  EXPECT_NEAR(store.PointElevation(static_cast<float>(centre.lon), static_cast<float>(centre.lat)), Expected(code, 120, 80), 1.01);
 }
 
 TEST(DemImport, ScaledRasterValuesAreReadInMetres) {
@@ -306,4 +314,98 @@ TEST(DemImport, ALaterFinerImportKeepsEarlierValuesWhereItHasNone) {
   EXPECT_EQ(test::TilePost(out.tile(code), 100, 10), (std::pair{300, 0})) << "covered by the fine raster";
   EXPECT_EQ(test::TilePost(out.tile(code), 100, 190), (std::pair{700, 0})) << "kept from the first import, not extended from the west";
   EXPECT_TRUE(r.lines.join(' ').contains(QStringLiteral("kept from earlier tiles"))) << r.lines.join('\n').toStdString();
+}
+
+TEST(DemImport, ValuesNoTerrainHasAreNoDataAndOthersAreClamped) {
+  Folder out;
+  QTemporaryDir src;
+  // 800 m everywhere; patches of overflowed or fill values (no data, filled from their
+  // neighbours) and of plausible heights beyond what tiles hold (clamped).
+  const double px = 3.0 / 3600;
+  const double gt[6] = {138.55, px, 0, 35.45, 0, -px};
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Patch {
+    double lon;
+    float value;
+    int expected;
+  } patches[] = {{138.640, 1e30f, 800}, {138.650, -1e30f, 800}, {138.660, FLT_MAX, 800}, {138.670, -FLT_MAX, 800},
+                 {138.680, inf, 800},   {138.690, -inf, 800},   {138.700, std::nanf(""), 800}, {138.710, 6000.0f, 4776},
+                 {138.720, -3000.0f, -1500}};
+  MakeRaster(src.filePath("dem.tif"), 4326, gt, 300, 180, [&](double x, double y) {
+    const double lat = 35.45 - y * px, lon = 138.55 + x * px;
+    for (const Patch& p : patches)
+      if (std::fabs(lon - p.lon) < 0.0025 && std::fabs(lat - 35.38) < 0.0025) return static_cast<double>(p.value);
+    return 800.0;
+  });
+  DemImportOptions o;
+  o.outDir = out.dir.path();
+  o.bbox = WgsBox{35.34, 138.63, 35.40, 138.74};
+  ImportDemRasters(o, {src.filePath("dem.tif")});
+  const QString code = QStringLiteral("533805");
+  for (const Patch& p : patches) {
+    const GeoPos t = ShiftToDataDatum(35.38, p.lon), origin = MeshOrigin(code);
+    const int k = static_cast<int>((origin.lat + 5.0 / 60 - t.lat) / kCellLatDeg), c = static_cast<int>((t.lon - origin.lon) / kCellLonDeg);
+    EXPECT_EQ(test::TilePost(out.tile(code), k, c), (std::pair{p.expected, 0})) << "a patch of " << p.value;
+  }
+
+  // A scale that makes every value absurd: no data at all, so no tile.
+  const QString scaled = src.filePath("scaled.tif");
+  MakeRaster(scaled, 4326, gt, 300, 180, [](double, double) { return 500.0; });
+  GDALDatasetH ds = GDALOpen(scaled.toUtf8().constData(), GA_Update);
+  ASSERT_NE(ds, nullptr);
+  GDALSetRasterScale(GDALGetRasterBand(ds, 1), 1e30);
+  GDALClose(ds);
+  Folder other;
+  o.outDir = other.dir.path();
+  const DemImportReport r = ImportDemRasters(o, {scaled});
+  EXPECT_EQ(r.tiles, 0) << r.lines.join('\n').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(other.tile(code)));
+}
+
+TEST(DemImport, AHugeRasterIsReadInBoundedMemory) {
+  const QString tnb = qEnvironmentVariable("TNB_BIN_DIR") + QStringLiteral("/tnb");
+  if (!QFileInfo::exists(tnb)) GTEST_SKIP() << "tnb is not built";
+  // A 120 000 × 80 000 mosaic of 1 m pixels (1e-5°), sparse: only the blocks around the box hold values.
+  QTemporaryDir src;
+  const QString path = src.filePath("mosaic.tif");
+  GDALAllRegister();
+  const char* options[] = {"TILED=YES", "BLOCKXSIZE=512", "BLOCKYSIZE=512", "SPARSE_OK=TRUE", "COMPRESS=DEFLATE", "BIGTIFF=YES", nullptr};
+  GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), path.toUtf8().constData(), 120000, 80000, 1, GDT_Float32,
+                               const_cast<char**>(options));
+  ASSERT_NE(ds, nullptr);
+  const double d = 1e-5;
+  double gt[6] = {138.2, d, 0, 35.8, 0, -d};
+  GDALSetGeoTransform(ds, gt);
+  GDALRasterBandH band = GDALGetRasterBand(ds, 1);
+  GDALSetRasterNoDataValue(band, -9999);
+  // Values (a plane) on a 4 km square around 35.35 N 138.645 E.
+  const int x0 = static_cast<int>((138.625 - gt[0]) / d), y0 = static_cast<int>((gt[3] - 35.37) / d), n = 4096;
+  std::vector<float> block(static_cast<size_t>(n) * 512);
+  for (int y = y0; y < y0 + n; y += 512) {
+    for (int j = 0; j < 512; ++j)
+      for (int i = 0; i < n; ++i) block[static_cast<size_t>(j) * n + i] = static_cast<float>(Plane(gt[3] - (y + j + 0.5) * d, gt[0] + (x0 + i + 0.5) * d));
+    ASSERT_EQ(GDALRasterIO(band, GF_Write, x0, y, n, 512, block.data(), n, 512, GDT_Float32, 0, 0), CE_None);
+  }
+  GDALClose(ds);
+  QTemporaryDir out;
+  // Run the importer as a child process and read its peak memory.
+  const QByteArray program = QFile::encodeName(tnb), outDir = QFile::encodeName(out.path()), raster = QFile::encodeName(path);
+  const char* argv[] = {program.constData(), "data", "import-dem", "--out", outDir.constData(), "--bbox", "35.345,138.64,35.355,138.65",
+                        raster.constData(), nullptr};
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execv(argv[0], const_cast<char**>(argv));
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ASSERT_EQ(::wait4(pid, &status, 0, &usage), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  const double peakMb = usage.ru_maxrss / 1024.0;
+  std::printf("import-dem of a 120000 x 80000 raster: peak memory %.0f MB\n", peakMb);
+  EXPECT_LT(peakMb, 500);
+  // The values are still the raster's (averaged over a few metres, which keeps a plane).
+  const QString code = QStringLiteral("533805");
+  EXPECT_NEAR(test::TilePost(out.path() + QStringLiteral("/01/") + code + QStringLiteral(".bh2"), 167, 37).first, Expected(code, 167, 37), 1.01);
 }

@@ -30,7 +30,9 @@ TEST(TileEncoding, OutOfRangeElevationsClampAndFractionsRound) {
     double in;
     int digit, elevation;
   } cases[] = {{-5000, 9, -1500}, {-1776, 0, -1500}, {9000, 0, 4776}, {4776, 9, 4775}, {4776, 7, 4776},
-               {3775.6, 5, 3776}, {-0.4, 9, 0}, {-1.6, 9, -2}, {12.5, 8, 13}};
+               {3775.6, 5, 3776}, {-0.4, 9, 0}, {-1.6, 9, -2}, {12.5, 8, 13},
+               // Far beyond any integer: clamped before rounding, not overflowed to 0 m.
+               {1e30, 0, 4776}, {-1e30, 9, -1500}, {3.4e38, 4, 4776}, {1e300, 9, 4775}};
   for (const auto& c : cases) {
     const DecodedPost p = DecodePost(EncodeClamped(c.in, c.digit));
     EXPECT_EQ(p.elevation, c.elevation) << c.in;
@@ -57,18 +59,20 @@ TEST(TileEncoding, FileIsLittleEndianRowsOf202NorthFirst) {
   EXPECT_EQ(DecodePost(value(202 * 202 - 1)).elevation, 4776);
 }
 
-TEST(TileGeometry, CellCentresMatchThePointQueryRows) {
-  // Row k, column c of a tile is read by the point query at the cell's centre.
+TEST(TileGeometry, PostsAreWhereTheRenderersPlaceTheValues) {
+  // Row k, column c of a tile is drawn at the south-west corner of its cell: the renderers' row k
+  // lies (995 − 5k) / 12000° north of the mesh's southern edge, column c c × 2.25″ east of its western edge.
   const GeoPos o = SecondLevelOrigin(53, 38, 0, 5);
   EXPECT_EQ(SecondLevelCode(53, 38, 0, 5), QStringLiteral("533805"));
   EXPECT_NEAR(o.lat, 35.0 + 20.0 / 60.0, 1e-12);
   EXPECT_NEAR(o.lon, 138.625, 1e-12);
-  const GeoPos nw = CellCentre(o, 0, 0);
-  EXPECT_NEAR(nw.lat, o.lat + 5.0 / 60.0 - 0.75 / 3600.0, 1e-12);
-  EXPECT_NEAR(nw.lon, o.lon + 1.125 / 3600.0, 1e-12);
-  const GeoPos se = CellCentre(o, 199, 199);
-  EXPECT_NEAR(se.lat, o.lat + 0.75 / 3600.0, 1e-12);
-  EXPECT_NEAR(se.lon, o.lon + 0.125 - 1.125 / 3600.0, 1e-12);
+  for (auto [k, c] : {std::pair{0, 0}, {0, 200}, {199, 0}, {200, 200}, {57, 133}}) {
+    const GeoPos p = PostPosition(o, k, c);
+    EXPECT_NEAR(p.lat, o.lat + (995 - 5 * k) / 12000.0, 1e-12) << "row " << k;
+    EXPECT_NEAR(p.lon, o.lon + c * 2.25 / 3600.0, 1e-12) << "column " << c;
+  }
+  // Row 199 is the mesh's southernmost row: its posts lie on the southern edge.
+  EXPECT_NEAR(PostPosition(o, 199, 0).lat, o.lat, 1e-12);
 }
 
 namespace {

@@ -100,7 +100,7 @@ TEST_P(GsiTileImport, TilesAreFetchedCachedAndImported) {
   const QString tile = out.filePath("01/533805.bh2");
   ASSERT_TRUE(QFileInfo::exists(tile));
   for (auto [k, c] : {std::pair{0, 0}, {50, 120}, {100, 199}}) {
-    const GeoPos t = CellCentre(MeshOrigin(QStringLiteral("533805")), k, c);
+    const GeoPos t = PostPosition(MeshOrigin(QStringLiteral("533805")), k, c);
     const GeoPos w = ShiftToMapDatum(t.lat, t.lon).pos;
     const auto [e, d] = test::TilePost(tile, k, c);
     EXPECT_NEAR(e, Plane(GlobalX(w.lon), GlobalY(w.lat)), 0.51) << "row " << k << " column " << c;
@@ -166,6 +166,53 @@ TEST(GsiTileDecode, PngValuesNegativeAndNoData) {
   EXPECT_TRUE(std::isnan(v[3]));
 }
 
+TEST(GsiTileDecode, ValuesNoTerrainHasAreUnusable) {
+  // Overflowed or fill values are no data (+infinity), not 0 m and not sea ("e" stays NaN).
+  const QByteArrayList bad = {"1e30", "-1e30", "inf", "-inf", "nan", "10001", "-10001"};
+  QByteArray text;
+  for (int j = 0; j < 256; ++j) {
+    QByteArrayList row;
+    for (int i = 0; i < 256; ++i) row << (j == 0 && i < bad.size() ? bad[i] : j == 0 && i == bad.size() ? QByteArray("e") : QByteArray("4800"));
+    text += row.join(',') + '\n';
+  }
+  const auto v = DecodeGsiTile(text, "tile.txt");
+  for (int i = 0; i < bad.size(); ++i) EXPECT_TRUE(std::isinf(v[i]) && v[i] > 0) << bad[i].toStdString() << " gave " << v[i];
+  EXPECT_TRUE(std::isnan(v[bad.size()]));
+  EXPECT_EQ(v[256], 4800.0f) << "a plausible value beyond what tiles hold is kept (and clamped when written)";
+}
+
+TEST(GsiTileImport, UnusableValuesAreFilledFromTheirNeighbours) {
+  // 800 m everywhere but a patch of overflowed values around 35.38 N 138.68 E.
+  test::LoopbackHttpServer server;
+  const double px = GlobalX(138.68), py = GlobalY(35.38);
+  for (long long ty = static_cast<long long>(GlobalY(kBox.north)) / 256; ty <= static_cast<long long>(GlobalY(kBox.south)) / 256; ++ty)
+    for (long long tx = static_cast<long long>(GlobalX(kBox.west)) / 256; tx <= static_cast<long long>(GlobalX(kBox.east)) / 256; ++tx) {
+      QByteArray out;
+      for (int j = 0; j < 256; ++j) {
+        for (int i = 0; i < 256; ++i) {
+          const bool patch = std::fabs(tx * 256.0 + i - px) < 6 && std::fabs(ty * 256.0 + j - py) < 6;
+          if (i) out += ',';
+          out += patch ? ((i + j) % 2 ? "1e30" : "-inf") : "800";
+        }
+        out += '\n';
+      }
+      server.serve("/dem/10/" + std::to_string(tx) + "/" + std::to_string(ty) + ".txt", out.toStdString(), "text/plain");
+    }
+  QTemporaryDir out;
+  DemImportOptions o;
+  o.outDir = out.path();
+  o.bbox = kBox;
+  GsiImportOptions gsi;
+  gsi.url = QString::fromStdString(server.baseUrl()) + "/dem/{z}/{x}/{y}.txt";
+  gsi.zoom = kZoom;
+  ImportGsiTiles(o, gsi);
+  const GeoPos t = ShiftToDataDatum(35.38, 138.68), origin = MeshOrigin(QStringLiteral("533805"));
+  const int k = static_cast<int>((origin.lat + 5.0 / 60 - t.lat) / kCellLatDeg), c = static_cast<int>((t.lon - origin.lon) / kCellLonDeg);
+  for (int dk = -10; dk <= 10; dk += 5)
+    for (int dc = -10; dc <= 10; dc += 5)
+      EXPECT_EQ(test::TilePost(out.filePath("01/533805.bh2"), k + dk, c + dc), (std::pair{800, 0})) << dk << "," << dc;
+}
+
 TEST(GsiTileImport, BoxesBeyondTheTiledWorldAreRefused) {
   // Such a box once gave infinite tile numbers and an endless download loop.
   for (const WgsBox& box : {WgsBox{35, 138, 90, 139}, WgsBox{-90, 138, 35, 139}, WgsBox{35, 138, 36, 181}, WgsBox{35, -181, 36, 139}})
@@ -219,7 +266,7 @@ TEST(GsiTileImport, CommandUsesTheElevationServiceOfTheSettings) {
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("tiles: "))) << r.out.toStdString();
   EXPECT_FALSE(server.requests().empty());
-  const GeoPos t = CellCentre(MeshOrigin(QStringLiteral("533805")), 60, 60);
+  const GeoPos t = PostPosition(MeshOrigin(QStringLiteral("533805")), 60, 60);
   const GeoPos w = ShiftToMapDatum(t.lat, t.lon).pos;
   EXPECT_NEAR(test::TilePost(out.filePath("01/533805.bh2"), 60, 60).first, Plane(GlobalX(w.lon), GlobalY(w.lat)), 0.51);
   // A dead server: nothing fetched, a one-line error, no tiles written.

@@ -102,14 +102,32 @@ TEST_F(SyntheticPanorama, SameSeedSamePictureWhateverTheThreads) {
   PanoramaRequest r = Request();
   r.threads = 1;
   a.DrawPanorama(r);
-  r.threads = 4;
-  b.DrawPanorama(r);
-  EXPECT_TRUE(a.Strip() == b.Strip());
-  EXPECT_TRUE(a.Labelled() == b.Labelled());
+  // Two and three threads share the quarters unevenly and prepare tiles for each other.
+  for (int threads : {2, 3, 4}) {
+    r.threads = threads;
+    b.DrawPanorama(r);
+    EXPECT_TRUE(a.Strip() == b.Strip()) << threads << " threads";
+    EXPECT_TRUE(a.Labelled() == b.Labelled()) << threads << " threads";
+  }
   // Another seed gives other textures.
   r.seed = 100;
   b.DrawPanorama(r);
   EXPECT_FALSE(a.Strip() == b.Strip());
+}
+
+// A drawing for the visibility alone finds the same visible objects and leaves no labelled copy.
+TEST_F(SyntheticPanorama, VisibilityOnlyFindsTheSameSummits) {
+  PanoramaEngine full(folder->paths()), quick(folder->paths());
+  PanoramaRequest r = Request();
+  const PanoramaResult a = full.DrawPanorama(r);
+  r.visibilityOnly = true;
+  const PanoramaResult b = quick.DrawPanorama(r);
+  ASSERT_TRUE(b.completed);
+  EXPECT_EQ(a.visibleCount, b.visibleCount);
+  ASSERT_EQ(full.Candidates().size(), quick.Candidates().size());
+  for (size_t k = 0; k < full.Candidates().size(); ++k)
+    EXPECT_EQ(full.Candidates()[k].visible, quick.Candidates()[k].visible) << full.Candidates()[k].name.toStdString();
+  EXPECT_TRUE(quick.Labelled().isNull());
 }
 
 TEST_F(SyntheticPanorama, StylesCloudsAndStop) {
