@@ -13,6 +13,7 @@ int RunAlmanac(const QStringList& args);
 int RunSky(const QStringList& args);
 int RunAlign(const QStringList& args);
 int RunKml(const QStringList& args);
+int RunGpx(const QStringList& args);
 
 std::vector<Command> AllCommands(const std::function<int(const QStringList& args)>& runData) {
   std::vector<Command> commands = DataCommandEntries();
@@ -53,6 +54,8 @@ std::vector<Command> AllCommands(const std::function<int(const QStringList& args
        "starts four days before --from, default today, Japan time)",
        "--lat L --lon L [--elev M] --azimuth A --altitude H --body sun|moon [--from YYYY-MM-DD] [--json]", RunAlign,
        false},
+      {"gpx", "reads a GPX track: points, segments, extent, distance, ascent and descent, start and end (Japan time)",
+       "FILE.gpx [--json]", RunGpx, false},
   };
   commands.insert(commands.end(), own.begin(), own.end());
   return commands;
