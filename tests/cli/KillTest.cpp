@@ -32,7 +32,9 @@ Files Snapshot(const QString& folder) {
   QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
-    if (databuild::IsTemporaryName(it.fileName()) || it.fileName() == QLatin1String(DataFolderLock::kFileName)) continue;
+    // The lock and the helper file its stale-lock removal may leave behind are no data.
+    if (databuild::IsTemporaryName(it.fileName()) || it.fileName().startsWith(QLatin1String(DataFolderLock::kFileName)))
+      continue;
     files[QDir(folder).relativeFilePath(path)] = test::ReadAll(path);
   }
   return files;
