@@ -19,6 +19,25 @@ using test::kSummits;
 
 QString PathIn(const QTemporaryDir& d, const char* rel) { return d.path() + QLatin1Char('/') + QLatin1String(rel); }
 
+// Imports the text as a CSV into an empty folder and expects a refusal naming the file, the line
+// ("...:N:") and the reason, with nothing written; returns the message.
+QString ExpectRefused(CsvList list, const QByteArray& text, const QString& where, const QString& why) {
+  QTemporaryDir data;
+  const QString csv = data.path() + QStringLiteral("/in.csv");
+  test::WriteAll(csv, text);
+  QString msg;
+  try {
+    ImportCsv(list, data.path(), csv);
+    ADD_FAILURE() << "no error for " << why.toStdString();
+  } catch (const DataBuildError& e) {
+    msg = QString::fromUtf8(e.what());
+    EXPECT_TRUE(msg.startsWith(csv + where)) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(why)) << msg.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(data.path() + QStringLiteral("/03"))) << "nothing written for " << why.toStdString();
+  return msg;
+}
+
 }  // namespace
 
 TEST(CsvImport, SummitsGoToTheirMeshFilesTheNationalAndTheFamousLists) {
@@ -124,19 +143,8 @@ TEST(CsvImport, BadInputStopsWithFileAndLineAndWritesNothing) {
       {CsvList::Municipalities, "name,reading,prefecture,elevation,lat,lon\n\"市,町\",シ,県,,35.5,138.7\n", ":2:", "comma"},
   };
   for (const auto& c : cases) {
-    QTemporaryDir data;
-    const QString csv = data.path() + QStringLiteral("/in.csv");
-    test::WriteAll(csv, c.text);
-    try {
-      ImportCsv(c.list, data.path(), csv);
-      ADD_FAILURE() << "no error for " << c.why.toStdString();
-    } catch (const DataBuildError& e) {
-      const QString msg = QString::fromUtf8(e.what());
-      EXPECT_TRUE(msg.startsWith(csv + c.where)) << msg.toStdString();
-      EXPECT_TRUE(msg.contains(c.why)) << msg.toStdString();
-      EXPECT_FALSE(msg.contains(QLatin1Char('\n')));
-    }
-    EXPECT_FALSE(QFileInfo::exists(data.path() + QStringLiteral("/03"))) << "nothing written for " << c.why.toStdString();
+    const QString msg = ExpectRefused(c.list, c.text, c.where, c.why);
+    EXPECT_FALSE(msg.contains(QLatin1Char('\n')));
   }
 }
 
@@ -159,20 +167,7 @@ TEST(CsvImport, MixedEncodingsUndecodableTextAndControlCharactersAreRefusedWithT
       {CsvList::Places, QByteArray("name,reading,elevation,lat,lon,kind\n駅,エ") + '\0' + "キ,10,35.5,138.7,11\n", ":2:", "control character"},
       {CsvList::Municipalities, "name,reading,prefecture,elevation,lat,lon\n市,シ,\x1b[31m県,,35.5,138.7\n", ":2:", "control character"},
   };
-  for (const auto& c : cases) {
-    QTemporaryDir data;
-    const QString csv = data.path() + QStringLiteral("/in.csv");
-    test::WriteAll(csv, c.text);
-    try {
-      ImportCsv(c.list, data.path(), csv);
-      ADD_FAILURE() << "no error for " << c.why.toStdString();
-    } catch (const DataBuildError& e) {
-      const QString msg = QString::fromUtf8(e.what());
-      EXPECT_TRUE(msg.startsWith(csv + c.where)) << msg.toStdString();
-      EXPECT_TRUE(msg.contains(c.why)) << msg.toStdString();
-    }
-    EXPECT_FALSE(QFileInfo::exists(data.path() + QStringLiteral("/03"))) << "nothing written for " << c.why.toStdString();
-  }
+  for (const auto& c : cases) ExpectRefused(c.list, c.text, c.where, c.why);
 }
 
 TEST(CsvImport, ANameFileWithOneCp932LineKeepsEveryNameWhenRewritten) {
