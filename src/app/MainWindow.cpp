@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include "app/PanoramaController.h"
+#include "app/SunMoonController.h"
 #include "birdseye/BirdsEyeScreen.h"
 #include "mapview/MapControlPanel.h"
 #include "output/SaveJpegDialog.h"
@@ -112,9 +113,8 @@ void MainWindow::InstallMapColumn() {
     if (!available) tileNotice_->raise();
   });
   connect(column, &MapControlPanel::saveMapImageRequested, this, &MainWindow::SaveMapImage);
-  connect(column, &MapControlPanel::sunMoonCalendarClosed, this,
-          [this] { panoramaScreen_->SetSunMoonCalendarChecked(false); });
   panoramaController_ = new PanoramaController(*this, *column);
+  new SunMoonController(*this, *column, *panoramaController_);
   AddKeyPreviewHandler([this, column](QKeyEvent* e) {
     // Pressing Ctrl closes the small map and, with a bearing under the pointer on the panorama's
     // compass band, opens it again with a line in that direction. Letting Ctrl go leaves it alone.

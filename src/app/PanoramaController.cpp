@@ -41,6 +41,11 @@ PanoramaController::PanoramaController(MainWindow& window, MapControlPanel& colu
   screen_.AttachState(state_);
   engine_->CreatePictures();
   engine_->SetProgressCallback([this](int percent) { window_.ShowProgress(percent); });
+  // Finished parts of the strip reach the window through its event loop, as copies.
+  engine_->SetStripPartCallback([this](const QImage& part, int firstColumn) {
+    QMetaObject::invokeMethod(
+        this, [this, part, firstColumn] { screen_.ShowDrawingPart(part, firstColumn); }, Qt::QueuedConnection);
+  });
   connect(&watcher_, &QFutureWatcher<PanoramaResult>::finished, this, &PanoramaController::FinishDrawing);
   connect(column_.panoramaButton_, &QPushButton::clicked, this, &PanoramaController::StartFromPickedPoint);
   // QPushButton reacts to the left button only.
@@ -172,6 +177,11 @@ void PanoramaController::FinishDrawing() {
     screen_.CentreOn(state_.viewAzimuth);
   }
   emit panoramaShown();
+}
+
+QImage& PanoramaController::RestoreLabelledStrip() {
+  engine_->RedrawLabels(engine_->LastRequest().labels);
+  return engine_->LabelledForWriting();
 }
 
 void PanoramaController::WaitForDrawing() {

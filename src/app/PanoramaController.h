@@ -65,6 +65,11 @@ class PanoramaController : public QObject {
   // 画像保存: the layout dialog, the picture, the save dialog; the written path (empty when not saved).
   QString SavePanoramaImage();
 
+  // The labelled strip without overlays: the terrain with the labels written again, for the sun
+  // and moon paths to be drawn over.
+  QImage& RestoreLabelledStrip();
+  int horizonRow() const { return lastResult_.geometry.horizonRow; }
+
   const PanoramaEngine& engine() const { return *engine_; }
   const PanoramaResult& lastResult() const { return lastResult_; }
 

@@ -80,7 +80,14 @@ DailyPanel::DailyPanel(Ephemeris& ephemeris, QString moonPictureFile, QWidget* p
   connect(moonsetButton_, &QPushButton::clicked, this, &DailyPanel::moonsetRequested);
   connect(closeButton_, &QPushButton::clicked, this, &DailyPanel::closeRequested);
   connect(todayButton_, &QPushButton::clicked, this, &DailyPanel::setPickedDateToToday);  // Button27Click
-  connect(datePicker_, &QDateEdit::dateChanged, this, [this] { UpdateDailyPanel(); });  // DateTimePicker1Change
+  connect(datePicker_, &QDateEdit::dateChanged, this, [this] {  // DateTimePicker1Change
+    UpdateDailyPanel();
+    emit dateChanged(pickedDate());
+  });
+}
+
+void DailyPanel::setPathButtonsVisible(bool visible) {
+  for (QPushButton* b : {sunriseButton_, sunsetButton_, moonriseButton_, moonsetButton_}) b->setVisible(visible);
 }
 
 double DailyPanel::pickedDate() const { return DayCountOf(datePicker_->date()); }

@@ -27,6 +27,8 @@ class DailyPanel : public QFrame {
   // the four rise and set lines are written then, the picture, age and daylight lines are not.
   bool UpdateDailyPanel();
   const DailyData& data() const { return data_; }
+  // The four path buttons are shown over the views and hidden on the map.
+  void setPathButtonsVisible(bool visible);
 
  signals:
   void sunriseRequested();   // "日の出"
@@ -34,6 +36,7 @@ class DailyPanel : public QFrame {
   void moonriseRequested();  // "月の出"
   void moonsetRequested();   // "月の入"
   void closeRequested();     // "X"
+  void dateChanged(double day);  // the picker's date changed (after the refresh)
   void moonPictureUnreadable(const QString& message);
 
  private:

@@ -184,6 +184,9 @@ void MapControlPanel::CreateControls() {
   saveMapImageButton_ = Named(new QPushButton(QStringLiteral("表示中の地図画像保存"), this), "btnSaveMapImage");
   saveMapImageButton_->setGeometry(5, 546, w, 28);
   connect(saveMapImageButton_, &QPushButton::clicked, this, &MapControlPanel::saveMapImageRequested);
+  sunMoonCalendarCheck_ = Named(new QCheckBox(QStringLiteral("太陽・月の暦"), this), "CheckBox14");
+  sunMoonCalendarCheck_->setToolTip(QStringLiteral("クリック地点の日の出、日の入りなど"));
+  sunMoonCalendarCheck_->setGeometry(8, 575, w, 16);
 
   distanceReadout_ = Named(new QLabel(this), "Memo19");
   distanceReadout_->setGeometry(2, 590, kWidth - 4, 20);
@@ -327,7 +330,7 @@ void MapControlPanel::ApplyClick(const PageFieldOutcome& click) {
     ShowSummit(p.name, QStringLiteral("( ") + p.reading + QStringLiteral(" )"), FormatGeneral(p.elevation), p.kind,
                QStringLiteral("近隣の山頂データ"));
   }
-  emit sunMoonCalendarClosed();
+  sunMoonCalendarCheck_->setChecked(false);
   emit pointPicked();
 }
 

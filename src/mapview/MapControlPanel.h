@@ -131,6 +131,7 @@ class MapControlPanel : public QWidget {
   QPushButton* clearDisplayButton_;          // 表示クリア―
   QLabel* clearDisplayLabel_;                // its text
   QPushButton* saveMapImageButton_;  // 表示中の地図画像保存
+  QCheckBox* sunMoonCalendarCheck_;  // CheckBox14 太陽・月の暦
   QLabel* distanceReadout_;                // distance and bearing from the centre
 
  signals:
@@ -143,7 +144,6 @@ class MapControlPanel : public QWidget {
   void pointPicked();            // a click filled the picked-point texts
   void searchApplied(int mode);
   void photoMarkerClicked(int number);
-  void sunMoonCalendarClosed();  // a click unchecks 太陽・月の暦
   void saveMapImageRequested();
 
  protected:

@@ -374,6 +374,8 @@ void PanoramaEngine::FillQuarter(QuarterWork& w, uchar* stripBits) {
   }
   quarterPercent_[q - 1] = 100;
   ReportProgress();
+  // The quarter's columns are this thread's alone: the copy races with no other writer.
+  if (stripPart_ && !stop_) stripPart_(img.copy(0, 0, kQuadrantWidth, kStripHeight), xOff);
   w.triangles = rast.counters.triangles;
   // Wakes the threads waiting for work, also when the drawing was stopped.
   workEpoch_.fetch_add(1);
@@ -447,6 +449,7 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   src.landmark = request.landmark;
   src.terrainRange = request.terrainRange;
   CollectPlaces(places_, src, request.observer, geo_, candidates_);
+  if (stripPart_) stripPart_(strip_.copy(0, 0, kLabelledWidth, kStripHeight), 0);
   const QString code = MeshCodeOf(request.observer.lon, request.observer.lat).second;
   result.magDecl = LookupDeclination(paths_.declinationTable, code);
 

@@ -77,6 +77,12 @@ class PanoramaEngine {
 
   // progress 0..100; may be called from worker threads (one call at a time).
   void SetProgressCallback(std::function<void(int percent)> callback);
+  // Parts of the strip as they are finished: the whole strip once the background and the distant
+  // summits are drawn (first column 0), then each quarter's columns when that quarter is done.
+  // Called on the drawing's threads with a copy that the receiver owns; the strip itself is
+  // never handed out while it is being drawn.
+  using StripPartCallback = std::function<void(const QImage& part, int firstColumn)>;
+  void SetStripPartCallback(StripPartCallback callback) { stripPart_ = std::move(callback); }
   // Asks a running drawing to stop after the current tile (thread-safe).
   void RequestStop() { stop_ = true; }
 
@@ -139,6 +145,7 @@ class PanoramaEngine {
   PanoramaGeometry geo_;
   float cloudAlt_ = -10000;
   std::function<void(int)> progress_;
+  StripPartCallback stripPart_;
   std::mutex progressMutex_;
   std::array<std::atomic<int>, 4> quarterPercent_{};
   int lastReported_ = -1;

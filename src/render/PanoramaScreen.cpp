@@ -33,7 +33,8 @@ constexpr int kMarkerRows = 25;         // the pointer line at the bottom of the
 constexpr int kWrittenNameLeader = 50;  // leader of a name written above a summit
 constexpr int kWrittenCharStep = 13;    // pixels per character of a vertical name
 const QColor kColumnColour(240, 240, 240);
-const QColor kSunMoonColour(255, 255, 240);
+constexpr int kSunMoonHintWidth = 225;
+constexpr int kSunMoonHintBelow = 30;   // the hint's top below the pointer
 
 // The camera mark of the control column: a small camera drawn in grey.
 QImage CameraMarkPicture() {
@@ -93,7 +94,10 @@ PanoramaScreen::PanoramaScreen(QWidget* parent) : ViewScreen(parent) {
   helpMemo_->viewport()->setMouseTracking(true);
   helpMemo_->viewport()->installEventFilter(this);
   connect(shortHintCheck_, &QCheckBox::clicked, helpMemo_, &QWidget::setVisible);
-  CreateSunMoonPanels();
+  sunMoonHintMemo_ = NamedHelpMemo(this, "Memo5", kSunMoonHintWidth, 22);
+  sunMoonHintMemo_->setPlainText(SunMoonHintText());
+  sunMoonHintMemo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  sunMoonHintMemo_->hide();
 
   flingTimer_.setInterval(kFlingTickMs);
   connect(&flingTimer_, &QTimer::timeout, this, &PanoramaScreen::ShowWindow);
@@ -209,9 +213,6 @@ void PanoramaScreen::CreateControlColumn() {
   sunMoonDataCheck_ = NamedCheck(controlColumn_, "CheckBox6", "太陽・月　データ表示");
   sunMoonDataCheck_->setToolTip(QString::fromUtf8("太陽と月のデータを表示します"));
   sunMoonDataCheck_->setGeometry(5, 272, 150, 20);
-  sunMoonCalendarCheck_ = NamedCheck(controlColumn_, "CheckBox14", "太陽・月の暦");
-  sunMoonCalendarCheck_->setToolTip(QString::fromUtf8("クリック地点の日の出、日の入りなど"));
-  sunMoonCalendarCheck_->setGeometry(5, 298, 150, 20);
   photoShowCheck_ = NamedCheck(controlColumn_, "CheckBox7", "写真表示");
   photoShowCheck_->setGeometry(5, 324, 80, 20);
   photoShowCheck_->setChecked(true);
@@ -226,40 +227,10 @@ void PanoramaScreen::CreateControlColumn() {
   connect(imageSaveButton_, &QPushButton::clicked, this, &PanoramaScreen::imageSaveRequested);
 }
 
-void PanoramaScreen::CreateSunMoonPanels() {
-  // The daily panel with its buttons, the moon age, the two path panels, the lists.
-  sunMoonDailyPanel_ = NamedPanel(this, "pnlSunMoonDaily", kSunMoonColour);
-  sunMoonDailyPanel_->resize(220, 150);
-  sunriseButton_ = NamedButton(sunMoonDailyPanel_, "Button25", "日の出");
-  sunriseButton_->setToolTip(QString::fromUtf8("上部に示す日の太陽の位置を表示"));
-  sunsetButton_ = NamedButton(sunMoonDailyPanel_, "Button19", "日の入");
-  moonriseButton_ = NamedButton(sunMoonDailyPanel_, "Button26", "月の出");
-  moonriseButton_->setToolTip(QString::fromUtf8("上部に示す日の月の位置を表示"));
-  moonsetButton_ = NamedButton(sunMoonDailyPanel_, "Button20", "月の入");
-  QPushButton* buttons[4] = {sunriseButton_, sunsetButton_, moonriseButton_, moonsetButton_};
-  for (int i = 0; i < 4; ++i) buttons[i]->setGeometry(5 + 52 * i, 120, 50, 24);
-  sunMoonHintMemo_ = NamedHelpMemo(sunMoonDailyPanel_, "Memo5", 210, 40);
-  sunMoonHintMemo_->setPlainText(SunMoonHintText());
-  sunMoonHintMemo_->move(5, 5);
-  moonAgePanel_ = NamedPanel(this, "pnlMoonAge", kSunMoonColour);
-  moonAgePanel_->resize(220, 70);
-  moonPathPanel_ = NamedPanel(this, "pnlMoonPath", kSunMoonColour);
-  moonPathPanel_->resize(220, 90);
-  sunPathPanel_ = NamedPanel(this, "pnlSunPath", kSunMoonColour);
-  sunPathPanel_->resize(220, 90);
-  sunMoonLists_ = NamedPanel(this, "lstSunMoon", kSunMoonColour);
-  sunMoonLists_->resize(300, 160);
-  for (QWidget* w : {sunMoonDailyPanel_, moonAgePanel_, moonPathPanel_, sunPathPanel_, sunMoonLists_}) w->hide();
-}
-
-void PanoramaScreen::PrepareLayout(int screenMode, const ViewContent& content) {
+void PanoramaScreen::PrepareLayout(int /*screenMode*/, const ViewContent& content) {
   zoomUpHelpPanel_->hide();
-  for (QWidget* w : {sunMoonDailyPanel_, moonAgePanel_, moonPathPanel_, sunPathPanel_}) w->hide();
-  for (QPushButton* b : {sunriseButton_, sunsetButton_, moonriseButton_, moonsetButton_})
-    b->setVisible(screenMode != kMapScreen);
   photoShowCheck_->setVisible(content.linkedPhotos);
   photoReleaseButton_->setVisible(content.linkedPhotos);
-  if (screenMode == kMapScreen) sunMoonLists_->hide();
   flingTimer_.stop();
   HideHover();
   hide();
@@ -268,7 +239,6 @@ void PanoramaScreen::PrepareLayout(int screenMode, const ViewContent& content) {
 void PanoramaScreen::LayOut(const ScreenContext& c) {
   const int cw = c.clientWidth, ch = c.clientHeight;
   setGeometry(0, 0, cw, ch);
-  sunMoonLists_->setVisible(sunMoonDataCheck_->isChecked());
   const PanoramaLayout p = ComputePanoramaLayout(cw, ch, controlColumn_->height(), c.state.pxPerDeg);
   picture_->setGeometry(p.picture);
   const int w = p.picture.width();
@@ -279,12 +249,6 @@ void PanoramaScreen::LayOut(const ScreenContext& c) {
   controlColumn_->setGeometry(cw - kPanel7Width, p.panel7Top, kPanel7Width, controlColumn_->height());
   zoomUpHelpPanel_->move(w - zoomUpHelpPanel_->width() - 5, controlColumn_->y() + cameraMark_->y());
   show();
-  // Sun and moon panels in the lower left corner.
-  moonAgePanel_->move(5, ch - moonAgePanel_->height() - 10);
-  moonPathPanel_->move(5, moonAgePanel_->y() - moonPathPanel_->height() - 3);
-  sunPathPanel_->move(5, moonAgePanel_->y() - sunPathPanel_->height() - 3);
-  sunMoonDailyPanel_->move(5, moonAgePanel_->y() - sunMoonDailyPanel_->height() - 3);
-  sunMoonLists_->move(moonAgePanel_->width() - 1, moonAgePanel_->y());
   // The window of the strip at the new width, the help memo at the picture's right edge.
   if (ready()) ShowWindow();
   helpMemo_->move(w - helpMemo_->width() - 5, 40);
@@ -301,6 +265,7 @@ void PanoramaScreen::BeginDrawing(const QString& title) {
   northIndicator_->hide();
   HideHover();
   if (state_) state_->panoramaReady = false;
+  drawing_ = true;
   titleLabel_->setText(QStringLiteral(" ") + title + QStringLiteral(" "));
   titleLabel_->adjustSize();
   titleLabel_->move((picture_->width() - titleLabel_->width()) / 2 + picture_->x(), picture_->height() - 50);
@@ -311,6 +276,8 @@ void PanoramaScreen::BeginDrawing(const QString& title) {
 void PanoramaScreen::ShowPanorama(QImage* labelled, const std::vector<LabelCandidate>* candidates) {
   labelled_ = labelled;
   candidates_ = candidates;
+  drawing_ = false;
+  drawingStrip_ = QImage();
   if (state_) state_->panoramaReady = true;
   northIndicator_->show();
   northIndicator_->raise();
@@ -323,6 +290,8 @@ void PanoramaScreen::ClearPanorama() {
   if (state_) state_->panoramaReady = false;
   labelled_ = nullptr;
   candidates_ = nullptr;
+  drawing_ = false;
+  drawingStrip_ = QImage();
   QImage blank(picture_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   blank.fill(Qt::white);
   picture_->setImage(blank);
@@ -331,6 +300,19 @@ void PanoramaScreen::ClearPanorama() {
 }
 
 bool PanoramaScreen::ready() const { return state_ && state_->panoramaReady && labelled_ && candidates_; }
+
+void PanoramaScreen::ShowDrawingPart(const QImage& part, int firstColumn) {
+  if (!drawing_ || !state_ || state_->screenMode != kPanoramaScreen) return;
+  if (drawingStrip_.isNull() || (firstColumn == 0 && part.width() >= kLabelledWidth)) {
+    drawingStrip_ = part.convertToFormat(QImage::Format_RGB32);
+  } else {
+    QPainter p(&drawingStrip_);
+    p.drawImage(firstColumn, 0, part);
+  }
+  const int w = picture_->width();
+  const int scroll = WrapScroll(CentreScroll(state_->viewAzimuth, w, state_->pxPerDeg), kLabelledWidth);
+  picture_->setImage(StripWindowPicture(drawingStrip_, scroll, w, kLabelledWidth));
+}
 
 // ---------------------------------------------------------------- the window of the strip
 
@@ -346,6 +328,13 @@ void PanoramaScreen::ShowWindow() {
 void PanoramaScreen::CentreOn(float azimuth) {
   if (!state_) return;
   state_->scrollX = CentreScroll(azimuth, picture_->width(), state_->pxPerDeg);
+  flingV_ = 0;
+  ShowWindow();
+}
+
+void PanoramaScreen::ScrollTo(int scrollX) {
+  if (!state_) return;
+  state_->scrollX = scrollX;
   flingV_ = 0;
   ShowWindow();
 }
@@ -438,12 +427,7 @@ void PanoramaScreen::Message(const QString& text) {
   else QMessageBox::information(this, QStringLiteral("Tenbora"), text);
 }
 
-void PanoramaScreen::ClearSunMoonChecks() {
-  sunMoonDataCheck_->setChecked(false);
-  sunMoonCalendarCheck_->setChecked(false);
-}
-
-void PanoramaScreen::SetSunMoonCalendarChecked(bool checked) { sunMoonCalendarCheck_->setChecked(checked); }
+void PanoramaScreen::ClearSunMoonChecks() { sunMoonDataCheck_->setChecked(false); }
 
 bool PanoramaScreen::sunMoonDataChecked() const { return sunMoonDataCheck_->isChecked(); }
 
@@ -518,6 +502,16 @@ void PanoramaScreen::PictureMouseMove(QMouseEvent* e) {
     HideHover();
     return;
   }
+  // 5. Shift held with the sun-and-moon data shown: what a click picks, below the pointer.
+  const Qt::KeyboardModifiers mods = e->modifiers() | QGuiApplication::keyboardModifiers();
+  if ((mods & Qt::ShiftModifier) && sunMoonDataChecked()) {
+    HideHover();
+    sunMoonHintMemo_->move(picture_->x() + x - kSunMoonHintWidth / 2, picture_->y() + y + kSunMoonHintBelow);
+    sunMoonHintMemo_->show();
+    sunMoonHintMemo_->raise();
+    return;
+  }
+  sunMoonHintMemo_->hide();
   // 6. Otherwise the object under the pointer.
   const int index = HoveredCandidate(*candidates_, px, y, state_->pxPerDeg);
   if (index < 0) HideHover();
@@ -564,7 +558,12 @@ void PanoramaScreen::PicturePress(QMouseEvent* e) {
   if (!ready()) return;
   const QPoint pos = e->position().toPoint();
   const Qt::KeyboardModifiers mods = e->modifiers() | QGuiApplication::keyboardModifiers();
-  // (The zoom-up frame and the sun-and-moon alignment take their clicks first once they exist.)
+  // (The zoom-up frame takes its clicks first once it exists.)
+  if ((mods & Qt::ShiftModifier) && sunMoonDataChecked()) {
+    sunMoonHintMemo_->hide();
+    emit skyPointPicked(QPoint(StripColumnAt(pos.x()), pos.y()), e->button());
+    return;
+  }
   if ((mods & Qt::ControlModifier) && hovered_ >= 0) {
     WriteNameOnStrip(hovered_, pos.y() < (*candidates_)[hovered_].y);
     return;
@@ -601,6 +600,7 @@ void PanoramaScreen::PictureRelease() {
 
 void PanoramaScreen::PictureLeave() {
   HideHover();
+  sunMoonHintMemo_->hide();
   bandHint_->hide();
   pointerMarker_->hide();
   bandAzimuth_ = kNoBandAzimuth;

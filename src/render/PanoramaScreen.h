@@ -47,10 +47,14 @@ class PanoramaScreen : public ViewScreen {
   // Back to the map: the picture is cleared and the candidates forgotten.
   void ClearPanorama();
   bool ready() const;
+  // A finished part of the strip that is being drawn (its first column; the whole strip at 0):
+  // the window shows the drawing so far, facing viewAzimuth.
+  void ShowDrawingPart(const QImage& part, int firstColumn);
 
   // --- the window of the strip ---
   void ShowWindow();          // one fling step, wrap, copy, UpdateDirection
   void CentreOn(float azimuth);
+  void ScrollTo(int scrollX);  // stops the fling, ShowWindow
   void UpdateDirection();
   VisibleAzimuths visibleAzimuths() const;
   const QImage& windowPicture() const;
@@ -70,9 +74,8 @@ class PanoramaScreen : public ViewScreen {
   float cloudAltitude() const;
   void UncheckCloudSea();
 
-  // The map screen shows no sun-and-moon views: both boxes are cleared there.
+  // The map screen shows no sun-and-moon views: the data box is cleared there.
   void ClearSunMoonChecks();
-  void SetSunMoonCalendarChecked(bool checked);
   bool sunMoonDataChecked() const;
   bool shortHints() const;
   // The camera screen narrows the control column to this width.
@@ -102,7 +105,7 @@ class PanoramaScreen : public ViewScreen {
   QPushButton* imageSaveButton_ = nullptr;        // 画像保存
   QWidget* zoomUpHelpPanel_ = nullptr;      // Panel1
   QPlainTextEdit* zoomUpHelpMemo_ = nullptr;// Memo4
-  QPlainTextEdit* sunMoonHintMemo_ = nullptr;  // Memo5
+  QPlainTextEdit* sunMoonHintMemo_ = nullptr;  // Memo5, below the pointer while Shift is held
   QPlainTextEdit* helpMemo_ = nullptr;      // Memo7
   ImageBox* cameraMark_ = nullptr;          // Image9
   QPushButton* landmarkButton_ = nullptr;   // Button40
@@ -110,18 +113,8 @@ class PanoramaScreen : public ViewScreen {
   QComboBox* cloudAltitudeCombo_ = nullptr; // ComboBox2
   QCheckBox* shortHintCheck_ = nullptr;     // CheckBox5
   QCheckBox* sunMoonDataCheck_ = nullptr;   // CheckBox6 太陽・月　データ表示
-  QCheckBox* sunMoonCalendarCheck_ = nullptr;  // CheckBox14 太陽・月の暦
   QCheckBox* photoShowCheck_ = nullptr;     // CheckBox7 写真表示
   QPushButton* photoReleaseButton_ = nullptr;  // 写真解放
-  QWidget* sunMoonDailyPanel_ = nullptr;    // pnlSunMoonDaily
-  QWidget* moonAgePanel_ = nullptr;         // pnlMoonAge
-  QWidget* moonPathPanel_ = nullptr;        // pnlMoonPath
-  QWidget* sunPathPanel_ = nullptr;         // pnlSunPath
-  QWidget* sunMoonLists_ = nullptr;         // lstSunMoon
-  QPushButton* sunriseButton_ = nullptr;    // Button25 日の出
-  QPushButton* sunsetButton_ = nullptr;     // Button19 日の入
-  QPushButton* moonriseButton_ = nullptr;   // Button26 月の出
-  QPushButton* moonsetButton_ = nullptr;    // Button20 月の入
 
  signals:
   // An option changed while a panorama is shown: draw again facing viewAzimuth (already stored).
@@ -134,13 +127,15 @@ class PanoramaScreen : public ViewScreen {
   void landmarkPressed(bool set);  // left button sets, right button clears
   void googleEarthRequested();
   void imageSaveRequested();
+  // Shift-click with the sun-and-moon data box checked: a point of the full strip (column, row) for
+  // the alignment search, of the sun with the left button and of the moon with any other.
+  void skyPointPicked(QPoint stripPoint, Qt::MouseButton button);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControlColumn();
-  void CreateSunMoonPanels();
   void CreatePointerLabels();
   void PictureMouseMove(QMouseEvent* e);
   void PicturePress(QMouseEvent* e);
@@ -160,6 +155,8 @@ class PanoramaScreen : public ViewScreen {
   AppState* state_ = nullptr;
   std::function<void(const QString&)> message_;
   QImage* labelled_ = nullptr;
+  bool drawing_ = false;
+  QImage drawingStrip_;  // the parts of the strip drawn so far
   const std::vector<LabelCandidate>* candidates_ = nullptr;
   int angle_ = kAngleStandard;
   int hovered_ = -1;
