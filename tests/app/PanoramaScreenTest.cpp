@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QImageReader>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <cmath>
@@ -29,106 +30,13 @@
 #include "shell/ImageBox.h"
 #include "support/TestApplication.h"
 
+#include "PanoramaWindowFixture.h"
+
 namespace tnb {
 namespace {
 
-constexpr double kLat = 35.0 + 2.5 / 60, kLon = 138.75 + 0.0625;  // observer, Tokyo datum
+using PanoramaScreenTest = PanoramaWindowTest;
 
-// Terrain around the observer: a 300 m cone 3 km south and a 200 m cone 6 km east; the tiles of the
-// data folder are written once and the installation links to them.
-class PanoramaScreenTest : public ::testing::Test {
- protected:
-  static test::DataFolder* data;
-  static GeoPos south, east;
-
-  static void SetUpTestSuite() {
-    test::App();
-    data = new test::DataFolder;
-    south = test::Offset(kLat, kLon, -3, 0);
-    east = test::Offset(kLat, kLon, 0, 6);
-    auto cone = [](double lat, double lon, const GeoPos& c, double height) {
-      const double dn = (lat - c.lat) * 111.12, de = (lon - c.lon) * 111.12 * std::cos(c.lat * kDegToRad);
-      return std::max(0.0, height * (1 - std::sqrt(dn * dn + de * de)));
-    };
-    data->WriteTiles(kLat - 0.1, kLon - 0.15, kLat + 0.1, kLon + 0.15, [&](double lat, double lon) {
-      const double e = std::max({5.0, cone(lat, lon, south, 300), cone(lat, lon, east, 200)});
-      return test::Terrain{static_cast<int>(e), 1};
-    });
-    data->AddSummit("南山", "ミナミヤマ", 300, south.lat, south.lon, 1);
-    data->AddSummit("東山", "ヒガシヤマ", 200, east.lat, east.lon, 2);
-  }
-  static void TearDownTestSuite() {
-    delete data;
-    data = nullptr;
-  }
-
-  void SetUp() override {
-    ASSERT_TRUE(QDir().mkpath(root.path() + "/Tenbora/bin"));
-    ASSERT_TRUE(QFile::link(QDir(data->root()).absolutePath(), root.path() + "/Tenbora/TNB_DATA"));
-    window = std::make_unique<MainWindow>(root.path() + "/Tenbora/bin/");
-    ASSERT_TRUE(window->dataFolderFound());
-    window->InstallMapPanel(nullptr, nullptr, MapPanelHooks{});
-    column = window->findChild<MapControlPanel*>();
-    ASSERT_NE(column, nullptr);
-    controller = window->panoramaController();
-    screen = window->panoramaScreen();
-    controller->SetMessageSink([this](const QString& m) { messages << m; });
-    controller->SetTitleAsker([this](const QString& title, const QString& elevation) -> std::optional<PanoramaTitle> {
-      proposedTitle = title;
-      proposedElevation = elevation;
-      ++titleAsked;
-      return titleAnswer;
-    });
-    window->resize(1384, 830);
-    window->show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override {
-    if (controller) controller->WaitForDrawing();
-    window.reset();
-  }
-
-  void PickPoint(double mapLat, double mapLon, const QString& elevation) {
-    column->latitudeMemo_->setText(FormatGeneral(mapLat));
-    column->longitudeMemo_->setText(FormatGeneral(mapLon));
-    column->elevationEdit_->setText(elevation);
-  }
-  void PickObserver() {
-    const GeoPos map = ShiftToMapDatum(kLat, kLon).pos;
-    PickPoint(map.lat, map.lon, "5");
-  }
-  // Draws the panorama of the picked observer and waits until it is shown.
-  void DrawObserver() {
-    PickObserver();
-    column->panoramaButton_->click();
-    ASSERT_TRUE(controller->drawing());
-    controller->WaitForDrawing();
-    ASSERT_TRUE(screen->ready());
-  }
-  void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
-                 Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, mods);
-    QCoreApplication::sendEvent(w, &e);
-  }
-  int CandidateNamed(const QString& name) const {
-    const auto& c = controller->engine().Candidates();
-    for (size_t i = 0; i < c.size(); ++i)
-      if (c[i].name == name) return static_cast<int>(i);
-    return -1;
-  }
-
-  QTemporaryDir root;
-  std::unique_ptr<MainWindow> window;
-  MapControlPanel* column = nullptr;
-  PanoramaController* controller = nullptr;
-  PanoramaScreen* screen = nullptr;
-  QStringList messages;
-  std::optional<PanoramaTitle> titleAnswer = PanoramaTitle{QStringLiteral("テスト"), 1000};
-  QString proposedTitle, proposedElevation;
-  int titleAsked = 0;
-};
-test::DataFolder* PanoramaScreenTest::data = nullptr;
-GeoPos PanoramaScreenTest::south, PanoramaScreenTest::east;
 
 TEST_F(PanoramaScreenTest, PanoramaButtonNeedsAPickedPointInJapan) {
   PickPoint(35.5, 138.5, "");
@@ -479,6 +387,50 @@ TEST_F(PanoramaScreenTest, CtrlClickWritesTheNameIntoTheStrip) {
             Qt::ControlModifier);
   EXPECT_GT(yellowAbove(), before + 50);
   EXPECT_EQ(screen->windowPicture().pixel(wx, target.y - 52), controller->engine().Labelled().pixel(target.x, target.y - 52));
+}
+
+// The help memo jumps out of the pointer's way: to the left edge from the right side and back.
+TEST_F(PanoramaScreenTest, HelpMemoDodgesThePointer) {
+  DrawObserver();
+  QPlainTextEdit* memo = screen->helpMemo_;
+  ASSERT_TRUE(memo->isVisible());
+  const int rightSide = screen->width() - screen->controlColumn_->width() - memo->width() - 5;
+  ASSERT_GT(memo->x(), memo->width() + 200);
+  const int top = memo->y();
+  SendMouse(memo->viewport(), QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(memo->pos(), QPoint(5, top));
+  SendMouse(memo->viewport(), QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(memo->pos(), QPoint(rightSide, top));
+  // Unchecked short HINT hides it.
+  screen->shortHintCheck_->click();
+  EXPECT_FALSE(memo->isVisible());
+}
+
+// While a panorama is drawn the window shows the parts finished so far, facing viewAzimuth;
+// once the panorama is shown, late parts change nothing.
+TEST_F(PanoramaScreenTest, FinishedPartsAppearWhileDrawing) {
+  AppState& s = window->state();
+  s.screenMode = kPanoramaScreen;
+  window->SetScreenMode(kPanoramaScreen);
+  s.viewAzimuth = 90;  // window centred on column 2250
+  screen->BeginDrawing(QStringLiteral("途中"));
+  QImage background(kLabelledWidth, kStripHeight, QImage::Format_RGB32);
+  background.fill(Qt::blue);
+  screen->ShowDrawingPart(background, 0);
+  const int w = screen->pictureWidth();
+  ASSERT_GT(w, 100);
+  EXPECT_EQ(screen->windowPicture().pixelColor(w / 2, 100), QColor(Qt::blue));
+  QImage quarter(kQuadrantWidth, kStripHeight, QImage::Format_RGB32);
+  quarter.fill(Qt::green);
+  screen->ShowDrawingPart(quarter, kQuadrantWidth);  // columns 2250..4499: the right half of the window
+  EXPECT_EQ(screen->windowPicture().pixelColor(w / 2 - 2, 100), QColor(Qt::blue));
+  EXPECT_EQ(screen->windowPicture().pixelColor(w / 2 + 2, 100), QColor(Qt::green));
+
+  // After a real drawing, a late part changes nothing.
+  DrawObserver();
+  const QImage shown = screen->windowPicture();
+  screen->ShowDrawingPart(background, 0);
+  EXPECT_TRUE(screen->windowPicture() == shown);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "geo/GeoPos.h"
 #include "render/PanoramaEngine.h"
@@ -132,6 +133,40 @@ TEST_F(SyntheticPanorama, SameSeedSamePictureWhateverTheThreads) {
   r.seed = 100;
   b.DrawPanorama(r);
   EXPECT_FALSE(a.Strip() == b.Strip());
+}
+
+// The strip is handed out in parts as they are finished: the background with the distant summits
+// first, then each quarter once, as copies that the finished strip agrees with (except for the
+// marker pixels, which the visibility test mends afterwards).
+TEST_F(SyntheticPanorama, FinishedPartsAreHandedOutAsCopies) {
+  PanoramaEngine engine(folder->paths());
+  std::mutex mutex;
+  std::vector<std::pair<int, QImage>> parts;
+  engine.SetStripPartCallback([&](const QImage& part, int firstColumn) {
+    std::lock_guard<std::mutex> lock(mutex);
+    parts.emplace_back(firstColumn, part);
+  });
+  PanoramaRequest r = Request();
+  r.threads = 3;
+  ASSERT_TRUE(engine.DrawPanorama(r).completed);
+  ASSERT_EQ(parts.size(), 5u);
+  EXPECT_EQ(parts[0].first, 0);
+  EXPECT_EQ(parts[0].second.size(), QSize(kLabelledWidth, kStripHeight));
+  std::vector<int> columns;
+  for (size_t i = 1; i < parts.size(); ++i) {
+    const auto& [first, part] = parts[i];
+    columns.push_back(first);
+    ASSERT_EQ(part.size(), QSize(kQuadrantWidth, kStripHeight));
+    int differing = 0;
+    for (int y = 0; y < 650; ++y)
+      for (int x = 0; x < kQuadrantWidth; ++x) {
+        const Colour24 shown = GetPixel24(part, x, y);
+        differing += shown != kMarkerRed && shown != GetPixel24(engine.Strip(), first + x, y);
+      }
+    EXPECT_EQ(differing, 0) << "quarter at " << first;
+  }
+  std::sort(columns.begin(), columns.end());
+  EXPECT_EQ(columns, (std::vector<int>{0, 2250, 4500, 6750}));
 }
 
 // A drawing for the visibility alone finds the same visible objects and leaves no labelled copy.
