@@ -34,6 +34,7 @@ constexpr int kWrittenNameLeader = 50;  // leader of a name written above a summ
 constexpr int kWrittenCharStep = 13;    // pixels per character of a vertical name
 const QColor kColumnColour(240, 240, 240);
 constexpr int kSunMoonHintWidth = 225;
+constexpr int kSunMoonHintHeight = 44;
 constexpr int kSunMoonHintBelow = 30;   // the hint's top below the pointer
 
 // The camera mark of the control column: a small camera drawn in grey.
@@ -94,7 +95,10 @@ PanoramaScreen::PanoramaScreen(QWidget* parent) : ViewScreen(parent) {
   helpMemo_->viewport()->setMouseTracking(true);
   helpMemo_->viewport()->installEventFilter(this);
   connect(shortHintCheck_, &QCheckBox::clicked, helpMemo_, &QWidget::setVisible);
-  sunMoonHintMemo_ = NamedHelpMemo(this, "Memo5", kSunMoonHintWidth, 22);
+  sunMoonHintMemo_ = NamedHelpMemo(this, "Memo5", kSunMoonHintWidth, kSunMoonHintHeight);
+  sunMoonHintMemo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);  // two lines in its 225 pixels
+  sunMoonHintMemo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sunMoonHintMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   sunMoonHintMemo_->setPlainText(SunMoonHintText());
   sunMoonHintMemo_->setAttribute(Qt::WA_TransparentForMouseEvents);
   sunMoonHintMemo_->hide();
