@@ -123,7 +123,6 @@ void SunMoonController::OpenPanels(bool onPanorama) {
   alignmentMode_ = AlignmentMode::kNone;
   sunList_->hide();
   moonList_->hide();
-  daily_->setPathButtonsVisible(onPanorama);
   calendar_->setPanoramaShown(onPanorama);
   MovePickedDate(Today());
   PlacePanels(onPanorama ? kPanoramaScreen : kMapScreen);
@@ -139,6 +138,7 @@ void SunMoonController::ApplyScreenMode(int mode) {
   // The map's calendar box belongs to the map as it was: a change of screen closes it.
   if (mode != lastMode_) column_.sunMoonCalendarCheck_->setChecked(false);
   lastMode_ = mode;
+  daily_->setPathButtonsVisible(mode != kMapScreen);
   const bool open = mode == kMapScreen ? column_.sunMoonCalendarCheck_->isChecked()
                     : mode == kPanoramaScreen ? screen_.sunMoonDataChecked()
                                               : false;

@@ -156,7 +156,10 @@ TEST_F(MainWindowTest, MapModeLayout) {
   EXPECT_EQ(GeometryIn(w, "panel14").topLeft(), QPoint(574, 412));
   EXPECT_TRUE(Shown(w, "pnlMAP"));
   EXPECT_FALSE(Shown(w, "pnlPAN"));
-  for (const char* b : {"Button25", "Button19", "Button26", "Button20"}) EXPECT_FALSE(Shown(w, b)) << b;
+  for (const char* b : {"Button25", "Button19", "Button26", "Button20"}) {
+    EXPECT_FALSE(Shown(w, b)) << b;
+    EXPECT_FALSE(w.findChild<QWidget*>(b)->isVisibleTo(w.findChild<QWidget*>("pnlmoonage"))) << b;
+  }
   EXPECT_EQ(GeometryIn(w, "Panel20").left(), 35);
   EXPECT_EQ(GeometryIn(w, "Panel20").bottom() + 1, 805 - 25);
 
@@ -188,7 +191,7 @@ TEST_F(MainWindowTest, PanoramaCameraAndBirdsEyeLayouts) {
   EXPECT_FALSE(Shown(w, "pnlMAP"));
   EXPECT_FALSE(Shown(w, "pnlCAMctrl"));
   for (const char* b : {"Button25", "Button19", "Button26", "Button20"})
-    EXPECT_TRUE(w.findChild<QWidget*>(b)->isVisibleTo(w.findChild<QWidget*>("pnlSunMoonDaily"))) << b;
+    EXPECT_TRUE(w.findChild<QWidget*>(b)->isVisibleTo(w.findChild<QWidget*>("pnlmoonage"))) << b;
 
   // Enough room under the picture: the column goes 5 pixels under it.
   w.resize(1384, 1080);
