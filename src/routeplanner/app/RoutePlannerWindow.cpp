@@ -219,6 +219,9 @@ void RoutePlannerWindow::ShowTotals() {
 }
 
 void RoutePlannerWindow::RedrawProfile() {
+  // The readout belongs to the picture before: it shows again when the pointer moves.
+  hoverBox_->hide();
+  pointMark_->hide();
   DrawRouteProfile(profile_->picture(), route_);
   profile_->update();
 }
