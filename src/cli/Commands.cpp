@@ -14,6 +14,7 @@ int RunSky(const QStringList& args);
 int RunAlign(const QStringList& args);
 int RunKml(const QStringList& args);
 int RunGpx(const QStringList& args);
+int RunRoute(const QStringList& args);
 
 std::vector<Command> AllCommands(const std::function<int(const QStringList& args)>& runData) {
   std::vector<Command> commands = DataCommandEntries();
@@ -56,6 +57,9 @@ std::vector<Command> AllCommands(const std::function<int(const QStringList& args
        false},
       {"gpx", "reads a GPX track: points, segments, extent, distance, ascent and descent, start and end (Japan time)",
        "FILE.gpx [--json]", RunGpx, false},
+      {"route", "legs, totals, course constant and walking time of a route through the given points "
+       "(elevations from the local tiles; a point without a tile counts as 0 m)",
+       "--points \"LAT,LON;LAT,LON;...\" [--data DIR] [--json]", RunRoute, false},
   };
   commands.insert(commands.end(), own.begin(), own.end());
   return commands;

@@ -261,11 +261,11 @@ int DemStore::PointElevation(float lon, float lat) const {
   return DecodePost(ValueAt(bytes, (m - 1) * kTileRowValues + (r - 1))).elevation;
 }
 
-DemStore::OnlineResult DemStore::OnlineElevation(float lon, float lat) const {
-  if (!OnTheGlobe(lon, lat)) {
-    QFile::remove(CacheFile());
-    return OnlineResult{kMissingElevation, false};
-  }
+DemStore::ServiceAnswer DemStore::ServiceElevation(float lon, float lat) const {
+  const QString cache = CacheFile();
+  // A file left over from an earlier run must not be taken for this download.
+  QFile::remove(cache);
+  if (!OnTheGlobe(lon, lat)) return {};
   const double lambda = lon;
   const double phi = lat;
   const double scale = std::ldexp(1.0, kOnlineZoom + 7);  // 2^21 pixels per half-turn
@@ -274,32 +274,35 @@ DemStore::OnlineResult DemStore::OnlineElevation(float lon, float lat) const {
   const long long px = RoundHalfEven((pixelX / 256.0 - static_cast<double>(tileX)) * 256.0);
   const double pixelY =
       (std::atanh(std::sin(85.05112878 * kDegToRad)) - std::atanh(std::sin(phi * kDegToRad))) * scale / kPi;
+  if (!std::isfinite(pixelX) || !std::isfinite(pixelY)) return {};
   const long long tileY = TruncToInt(pixelY / 256.0);
   const long long py = RoundHalfEven((pixelY / 256.0 - static_cast<double>(tileY)) * 256.0);
 
-  const QString cache = CacheFile();
-  const auto local = [&]() {
-    QFile::remove(cache);
-    return OnlineResult{PointElevation(lon, lat), false};
-  };
-  if (!std::isfinite(pixelX) || !std::isfinite(pixelY)) return local();
-
-  // A file left over from an earlier run must not be taken for this download.
-  QFile::remove(cache);
   FetchToFile(FillTileAddress(services_.gsiDem, kOnlineZoom, tileX, tileY), cache, fetchTimeoutMs_);
-  if (!QFileInfo(cache).isFile()) return local();
-
+  ServiceAnswer answer;
+  answer.arrived = QFileInfo(cache).isFile();
+  if (!answer.arrived) return answer;
   bool ok = false;
   const QStringList lines = ReadTextLines(cache, &ok);
+  QFile::remove(cache);
   const qsizetype lineIndex = std::max<long long>(py, 1) - 1;
   const QString chosen = ok && lineIndex < lines.size() ? lines[lineIndex] : QString();
   const QString value = TileLineValue(chosen, static_cast<int>(px)).trimmed();
-  if (value.isEmpty() || value == QLatin1String("0") || value == QLatin1String("e")) return local();
+  if (value.isEmpty() || value == QLatin1String("0") || value == QLatin1String("e")) return answer;
   bool isNumber = false;
   const double metres = value.toDouble(&isNumber);
-  if (!isNumber || !std::isfinite(metres) || std::fabs(metres) > kMaxOnlineMetres) return local();
-  QFile::remove(cache);
-  return OnlineResult{static_cast<int>(RoundHalfEven(metres)), true};
+  if (isNumber && std::isfinite(metres) && std::fabs(metres) <= kMaxOnlineMetres) answer.metres = metres;
+  return answer;
+}
+
+DemStore::OnlineResult DemStore::OnlineElevation(float lon, float lat) const {
+  if (!OnTheGlobe(lon, lat)) {
+    QFile::remove(CacheFile());
+    return OnlineResult{kMissingElevation, false};
+  }
+  const ServiceAnswer answer = ServiceElevation(lon, lat);
+  if (answer.metres) return OnlineResult{static_cast<int>(RoundHalfEven(*answer.metres)), true};
+  return OnlineResult{PointElevation(lon, lat), false};
 }
 
 }  // namespace tnb

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "geo/GeoPos.h"
 
@@ -84,6 +85,13 @@ class DemStore {
     bool fromService;  // false: the local tile answered
   };
   OnlineResult OnlineElevation(float lon, float lat) const;
+  // The online elevation tile alone: whether a tile file arrived and, when its value at the
+  // position is a number (not empty, "0" or the no-data mark "e"), that value in metres.
+  struct ServiceAnswer {
+    bool arrived = false;
+    std::optional<double> metres;
+  };
+  ServiceAnswer ServiceElevation(float lon, float lat) const;
 
   QString TilePath(const QString& secondLevelCode) const;
   // The tile file of a WGS84 position; empty outside the meshes.

@@ -30,7 +30,8 @@ QString ArrowIconsLine(int d) {
   return QStringLiteral("    icon%1 = L.icon({iconUrl: 'ya/ar%1.png',iconSize:[32,32]});").arg(d);
 }
 
-// The three tile-layer lines with the attribution that every page shares.
+}  // namespace
+
 void AppendTileLayers(QStringList& out, const ServiceSettings& s) {
   out << QStringLiteral("      var gsiattr = \"<a href='%1'target='_blank'>地理院タイル</a>\";")
              .arg(JsStringText(s.gsiTerms));
@@ -41,6 +42,8 @@ void AppendTileLayers(QStringList& out, const ServiceSettings& s) {
   out << QStringLiteral("      var osm = L.tileLayer('%1',{attribution: \"<a href='%2'target='_blank'>OpenStreetMap</a> contributors\" });")
              .arg(JsStringText(s.osm), JsStringText(s.osmLicence));
 }
+
+namespace {
 
 // Whole minutes between two date-times, as the time-marker rule counts them.
 long long WholeMinutesBetween(double a, double b) {

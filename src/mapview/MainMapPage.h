@@ -33,6 +33,9 @@ MainMapPageResult BuildMainMapPage(const AppState& state, const AppPaths& paths,
                                    const ServiceSettings& services, const MapPageContent& content,
                                    const MapState& before);
 
+// The attribution and the three base tile layers (gsi_std, gsi_ort, osm) that every page shares.
+void AppendTileLayers(QStringList& out, const ServiceSettings& services);
+
 // Writes lines with CR LF line ends as UTF-8 (with a byte-order mark when asked), replacing the
 // file whole. Returns an empty text on success, else the error.
 QString WritePageFile(const QString& path, const QStringList& lines, bool byteOrderMark);

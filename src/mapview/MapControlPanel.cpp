@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QThread>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "mapview/HelpWindow.h"
 #include "mapview/MainMapPage.h"
 #include "mapview/MapBridge.h"
+#include "mapview/RouteMapPage.h"
 #include "mapview/SmallMapWindow.h"
 #include "search/SearchDialog.h"
 #include "shell/NamedWidget.h"
@@ -187,9 +189,13 @@ void MapControlPanel::CreateControls() {
   sunMoonCalendarCheck_ = Named(new QCheckBox(QStringLiteral("太陽・月の暦"), this), "CheckBox14");
   sunMoonCalendarCheck_->setToolTip(QStringLiteral("クリック地点の日の出、日の入りなど"));
   sunMoonCalendarCheck_->setGeometry(8, 575, w, 16);
+  routePlanButton_ = Named(new QPushButton(QStringLiteral("クリックした地点付近の登山計画作成"), this), "Button10");
+  routePlanButton_->setToolTip(QStringLiteral("高低図、行動ルート、行動距離測定図などが作成できます"));
+  routePlanButton_->setGeometry(5, 593, w, 28);
+  connect(routePlanButton_, &QPushButton::clicked, this, &MapControlPanel::StartRoutePlanner);
 
   distanceReadout_ = Named(new QLabel(this), "Memo19");
-  distanceReadout_->setGeometry(2, 590, kWidth - 4, 20);
+  distanceReadout_->setGeometry(2, 624, kWidth - 4, 20);
   distanceReadout_->setStyleSheet(QStringLiteral("background: white; border: 1px solid #c0c0c0;"));
   QFont small = distanceReadout_->font();
   small.setPointSize(8);
@@ -200,7 +206,7 @@ void MapControlPanel::CreateControls() {
 }
 
 void MapControlPanel::resizeEvent(QResizeEvent* event) {
-  distanceReadout_->move(2, std::max(590, height() - 26));
+  distanceReadout_->move(2, std::max(624, height() - 26));
   QWidget::resizeEvent(event);
 }
 
@@ -429,6 +435,28 @@ void MapControlPanel::MoveMapToTypedPoint() {
   elevationEdit_->setText(FormatGeneral(pointElevation_));
   ZoomPageTo(17);
   bridge_->RunPageScript(QStringLiteral("GotoLatLng(%1,%2)").arg(FormatGeneral(lat), FormatGeneral(lon)));
+}
+
+QString MapControlPanel::StartRoutePlanner() {
+  if (state_.outsideJapan != 0) {
+    Message(QStringLiteral("海外には対応していません"));
+    return {};
+  }
+  if (latitudeMemo_->text().isEmpty() || longitudeMemo_->text().isEmpty() || elevationEdit_->text().isEmpty()) {
+    Message(QStringLiteral("地図をクリックして場所を確定してから実行してください"));
+    return {};
+  }
+  const float lat = latitudeMemo_->text().trimmed().toFloat();
+  const float lon = longitudeMemo_->text().trimmed().toFloat();
+  const QString error = BuildRouteMapPage(lat, lon, services_, paths_.routeMapPage);
+  if (!error.isEmpty()) {
+    Message(error);
+    return {};
+  }
+  // The planner runs on its own; a missing program is the system's affair.
+  if (startProgram_) startProgram_(paths_.routePlanner);
+  else QProcess::startDetached(paths_.routePlanner, {});
+  return paths_.routeMapPage;
 }
 
 QString MapControlPanel::ShowPointInGoogleEarth() {

@@ -78,6 +78,11 @@ class MapControlPanel : public QWidget {
   // Google Earth on the picked point (Panel31): the full file with the names around it when the
   // point has a summit file, else the short one. Returns the written file, empty when nothing was.
   QString ShowPointInGoogleEarth();
+  // クリックした地点付近の登山計画作成: writes the route map page at the picked point and starts the
+  // route planner. Returns the page written (empty when refused or the page could not be written).
+  QString StartRoutePlanner();
+  // Starts a program without arguments (detached by default); tests replace it.
+  void SetProgramStarter(std::function<void(const QString&)> starter) { startProgram_ = std::move(starter); }
   // Written files (the KML) are opened through this (the desktop's handler by default).
   void SetFileOpener(std::function<void(const QString&)> opener) { openFile_ = std::move(opener); }
   void ToggleFamousSummits();
@@ -132,6 +137,7 @@ class MapControlPanel : public QWidget {
   QLabel* clearDisplayLabel_;                // its text
   QPushButton* saveMapImageButton_;  // 表示中の地図画像保存
   QCheckBox* sunMoonCalendarCheck_;  // CheckBox14 太陽・月の暦
+  QPushButton* routePlanButton_;     // クリックした地点付近の登山計画作成
   QLabel* distanceReadout_;                // distance and bearing from the centre
 
  signals:
@@ -178,6 +184,7 @@ class MapControlPanel : public QWidget {
   std::function<QPoint()> centreMark_;
   std::function<void(const QString&)> message_;
   std::function<void(const QString&)> openFile_;
+  std::function<void(const QString&)> startProgram_;
   int elevationTimeoutMs_ = 5000;
   int zoomSettleMs_ = 700;
   bool pageShown_ = false;  // a map page has loaded: a rebuild keeps its view

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <cerrno>
+#include <csignal>
 
 namespace tnb {
 
@@ -9,6 +11,15 @@ QString SingleInstanceLockPath() {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (folder.isEmpty()) folder = QDir::tempPath();
   return folder + QStringLiteral("/tenbora.lock");
+}
+
+bool SingleInstanceOwnerAlive(const QString& lockPath) {
+  QLockFile lock(lockPath);
+  qint64 pid = 0;
+  QString host, application;
+  if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0) return false;
+  // Signal 0 only asks whether the process exists; EPERM means it exists under another user.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 SingleInstanceLock::SingleInstanceLock(const QString& lockPath)

@@ -10,6 +10,10 @@ namespace tnb {
 // <runtime folder>/tenbora.lock (the temporary folder when the system names no runtime folder).
 QString SingleInstanceLockPath();
 
+// Whether a live process holds the lock: false when the lock file is missing, unreadable or
+// names a process that has ended.
+bool SingleInstanceOwnerAlive(const QString& lockPath = SingleInstanceLockPath());
+
 // Holds the lock for the life of the object. Acquired() is false when another live Tenbora holds it.
 class SingleInstanceLock {
  public:

@@ -23,6 +23,7 @@
 
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
+#include "geo/TextFile.h"
 #include "mapview/MapBridge.h"
 #include "mapview/MapControlPanel.h"
 #include "search/SummitSearch.h"
@@ -455,6 +456,36 @@ TEST_F(MapBrowserTest, SmallMapWindowShowsItsPageAndCtrlClosesIt) {
   // Ctrl on the map screen closes the small map and opens nothing.
   panel_->CtrlKeyPressed(std::nullopt);
   EXPECT_FALSE(small->isVisible());
+}
+
+TEST_F(MapBrowserTest, RoutePlanButtonWritesTheRouteMapPageAndStartsThePlanner) {
+  QStringList started;
+  panel_->SetProgramStarter([&](const QString& program) { started << program; });
+  auto* button = panel_->findChild<QPushButton*>("Button10");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "クリックした地点付近の登山計画作成");
+  button->click();
+  EXPECT_EQ(messages_, QStringList{"地図をクリックして場所を確定してから実行してください"});
+  EXPECT_TRUE(started.isEmpty());
+
+  LoadPage();
+  QSignalSpy picked(panel_.get(), &MapControlPanel::pointPicked);
+  Click(QPoint(400, 300));
+  ASSERT_TRUE(WaitFor([&] { return picked.count() > 0; })) << "the click did not reach the program";
+  ASSERT_EQ(panel_->StartRoutePlanner(), paths_.routeMapPage);
+  EXPECT_EQ(started, QStringList{paths_.routePlanner});
+  bool read = false;
+  const QStringList page = ReadTextLines(paths_.routeMapPage, &read);
+  ASSERT_TRUE(read);
+  const float lat = panel_->findChild<QLineEdit*>("Memo1")->text().toFloat();
+  const float lon = panel_->findChild<QLineEdit*>("Memo2")->text().toFloat();
+  EXPECT_EQ(page.value(12), QString("      var mypoint = [%1,%2];").arg(FormatGeneral(lat), FormatGeneral(lon)));
+
+  state_.outsideJapan = 100;
+  messages_.clear();
+  button->click();
+  EXPECT_EQ(messages_, QStringList{"海外には対応していません"});
+  EXPECT_EQ(started.size(), 1);
 }
 
 }  // namespace

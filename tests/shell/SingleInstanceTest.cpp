@@ -75,3 +75,17 @@ TEST(SingleInstanceLock, AnOldLockOfALiveProgramHoldsAndALockLeftByAnEndedProgra
   SetLockOwner(path, ended);
   EXPECT_TRUE(SingleInstanceLock(path).Acquired());
 }
+
+TEST(SingleInstanceLock, OwnerAliveOnlyWhileALiveProcessHoldsIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("tenbora.lock");
+  EXPECT_FALSE(SingleInstanceOwnerAlive(path)) << "no lock file: no Tenbora";
+  {
+    SingleInstanceLock held(path);
+    ASSERT_TRUE(held.Acquired());
+    EXPECT_TRUE(SingleInstanceOwnerAlive(path));
+    SetLockOwner(path, EndedProcessId());
+    EXPECT_FALSE(SingleInstanceOwnerAlive(path)) << "a lock left by an ended process";
+  }
+  EXPECT_FALSE(SingleInstanceOwnerAlive(path));
+}
