@@ -49,6 +49,12 @@ TrackController::TrackController(MainWindow& window, MapControlPanel& column, Tr
   // The distance texts of the points come with the map page written for the track.
   connect(&column_, &MapControlPanel::pageOpened, this,
           [this] { display_.SetDistanceTexts(column_.trackDistanceTexts()); });
+  // The page is rebuilt for a new track: the pan to its first point waits until that page is there.
+  connect(&column_, &MapControlPanel::documentComplete, this, [this](bool ok) {
+    if (!ok || !panToFirstPoint_) return;
+    panToFirstPoint_ = false;
+    if (!track_.empty()) column_.bridge()->RunPageScript(GotoScript(track_.points.first()));
+  });
 }
 
 void TrackController::Message(const QString& text) {
@@ -79,7 +85,7 @@ bool TrackController::LoadTrackFile(const QString& path) {
   ShowTrackOnMap();
   column_.gpxFileLabel_->setText(QFileInfo(track_.file).fileName());
   const TrackPoint& first = track_.points.first();
-  column_.bridge()->RunPageScript(GotoScript(first));
+  panToFirstPoint_ = true;
   column_.PickTrackPoint(first.lat, first.lon, first.elevation);
   return true;
 }

@@ -63,6 +63,7 @@ class TrackController : public QObject {
   AppState& state_;
   GpsTrack track_;
   QVector<int> linkedPoints_;
+  bool panToFirstPoint_ = false;  // once the page written for a new track has loaded
   FileAsker askFile_;
   std::function<void(const QString&)> message_;
 };

@@ -165,7 +165,8 @@ TEST_F(TrackControllerTest, ChosenTrackReachesThePageTheBarThePickedPointAndGoog
   EXPECT_TRUE(window->trackDisplay()->bar()->pressMark_->isVisibleTo(window.get()));
   EXPECT_EQ(window->trackDisplay()->bar()->pressMark_->x(), x);
 
-  // The Google Earth file of the picked point carries the track.
+  // The Google Earth file of the picked point carries the track (the full form: a summit file is there).
+  data.AddSummit("軌跡山", "キセキヤマ", 1200, 35.36, 138.71, 1);
   ASSERT_FALSE(column->ShowPointInGoogleEarth().isEmpty()) << messages.join('|').toStdString();
   QFile kml(window->paths().kmlFile);
   ASSERT_TRUE(kml.open(QIODevice::ReadOnly));
@@ -232,7 +233,7 @@ TEST_F(TrackControllerTest, TrackClearRemovesOnlyTracksOfMoreThanFivePoints) {
   ClickAndWait(column->trackClearButton_);
   EXPECT_TRUE(tracks->track().empty());
   EXPECT_TRUE(column->pageContent().track.isEmpty());
-  EXPECT_FALSE(PageText().contains("L.polyline(["));
+  EXPECT_FALSE(PageText().contains("{color: 'blue'"));
   EXPECT_FALSE(Shown("pnlGPSbar"));
   EXPECT_TRUE(Shown("Panel15"));
   for (const char* name : {"Memo13", "CheckBox16", "Button37"}) EXPECT_FALSE(Shown(name)) << name;

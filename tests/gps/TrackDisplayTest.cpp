@@ -45,6 +45,7 @@ class TrackDisplayTest : public ::testing::Test {
     display->bar()->setGeometry(30, 500, 400, 25);
     display->profile()->move(35, 300);
     display->trackMap()->move(285, 300);
+    display->bar()->show();  // the window's layout shows the bar with a track
     screen.show();
   }
   bool Shown(QWidget* w) { return w->isVisibleTo(&screen); }
