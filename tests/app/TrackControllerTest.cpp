@@ -16,6 +16,7 @@
 #include "geo/Numeric.h"
 #include "gps/GpsBarView.h"
 #include "gps/TrackDisplay.h"
+#include "gps/TrackMapView.h"
 #include "mapview/MapControlPanel.h"
 #include "shell/ImageBox.h"
 #include "support/DataFolder.h"
@@ -257,6 +258,17 @@ TEST_F(TrackControllerTest, ATrackOutsideJapanOpensOnOpenStreetMap) {
   EXPECT_TRUE(PageText().contains("      osm.addTo(map);"));
   ASSERT_TRUE(Load(WriteGpx("home.gpx", Walk(12))));
   EXPECT_EQ(state().outsideJapan, 0);
+}
+
+TEST_F(TrackControllerTest, AOnePointTrackIsPickedWithoutBarOrLine) {
+  ASSERT_TRUE(Load(WriteGpx("one.gpx", Walk(1))));
+  EXPECT_EQ(tracks->track().count(), 1);
+  EXPECT_EQ(column->latitudeMemo_->text(), "35.3499984741211");
+  EXPECT_FALSE(Shown("pnlGPSbar"));
+  EXPECT_TRUE(Shown("Panel15"));
+  EXPECT_FALSE(PageText().contains("{color: 'blue'"));
+  // The small views are drawn for it all the same (one point has no extent).
+  EXPECT_FALSE(window->trackDisplay()->trackMap()->picture_->image().isNull());
 }
 
 }  // namespace
