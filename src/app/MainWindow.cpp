@@ -21,7 +21,12 @@
 
 #include "app/PanoramaController.h"
 #include "app/SunMoonController.h"
+#include "app/TrackController.h"
 #include "birdseye/BirdsEyeScreen.h"
+#include "gps/GpsBarView.h"
+#include "gps/TrackDisplay.h"
+#include "gps/TrackMapView.h"
+#include "gps/TrackProfileView.h"
 #include "mapview/MapControlPanel.h"
 #include "output/SaveJpegDialog.h"
 #include "render/PanoramaGeometry.h"
@@ -115,6 +120,8 @@ void MainWindow::InstallMapColumn() {
   connect(column, &MapControlPanel::saveMapImageRequested, this, &MainWindow::SaveMapImage);
   panoramaController_ = new PanoramaController(*this, *column);
   new SunMoonController(*this, *column, *panoramaController_);
+  trackController_ = new TrackController(*this, *column, *trackDisplay_);
+  SetDropHandler([this](const QStringList& files) { trackController_->OpenDroppedFile(files.first()); });
   AddKeyPreviewHandler([this, column](QKeyEvent* e) {
     // Pressing Ctrl closes the small map and, with a bearing under the pointer on the panorama's
     // compass band, opens it again with a line in that direction. Letting Ctrl go leaves it alone.
@@ -187,15 +194,10 @@ void MainWindow::CreateMapScreen() {
     bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     crossBars_[i] = bar;
   }
-  gpsBar_ = NamedPanel(mapScreen_, "pnlGPSbar", Qt::white);
-  gpsBarPicture_ = new ImageBox(QStringLiteral("Image16"), gpsBar_);
-  gpsBar_->hide();
-  trackProfilePanel_ = NamedPanel(mapScreen_, "Panel20", Qt::white);
-  trackProfilePanel_->resize(240, 150);
-  trackProfilePanel_->hide();
-  trackMapPanel_ = NamedPanel(mapScreen_, "Panel23", Qt::white);
-  trackMapPanel_->resize(150, 150);
-  trackMapPanel_->hide();
+  trackDisplay_ = new TrackDisplay(mapScreen_);
+  gpsBar_ = trackDisplay_->bar();
+  trackProfilePanel_ = trackDisplay_->profile();
+  trackMapPanel_ = trackDisplay_->trackMap();
   mapHint_ = Named(new QLabel(QString::fromUtf8("地図をクリックして地点を指定します"), mapScreen_), "MapHint");
   mapHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
   mapHint_->adjustSize();
@@ -356,7 +358,6 @@ void MainWindow::LayoutMapMode() {
   leftRulerPanel_->setGeometry(m.leftRuler);
   bottomRulerPanel_->setGeometry(m.bottomRuler);
   gpsBar_->setGeometry(m.gpsBar);
-  gpsBarPicture_->setGeometry(0, 0, m.gpsBar.width(), m.gpsBar.height());
   gpsBar_->setVisible(m.gpsBarShown);
   bottomRulerPanel_->setVisible(!m.gpsBarShown);
   for (int i = 0; i < 4; ++i) crossBars_[i]->setGeometry(m.crossBars[i]);

@@ -27,6 +27,8 @@ class ImageBox;
 class PanoramaController;
 class PanoramaScreen;
 class ProgressPanel;
+class TrackController;
+class TrackDisplay;
 class ViewScreen;
 
 // What the map screen's widget provides to the window. Every member may be left empty.
@@ -90,6 +92,10 @@ class MainWindow : public QWidget {
   ProgressPanel* progressPanel() const { return progressPanel_; }
   // Starts and runs the panoramas; owns the panorama engine with the strip and its labelled copy.
   PanoramaController* panoramaController() const { return panoramaController_; }
+  // Loads and clears the GPS track; owns it.
+  TrackController* trackController() const { return trackController_; }
+  // The GPS bar, the small track map, the profile and the pointer read-out.
+  TrackDisplay* trackDisplay() const { return trackDisplay_; }
   double lensFocalLength() const;
   void SetLensFocalLength(double focalLength);   // redraws the lens picture control (Image7)
 
@@ -145,6 +151,8 @@ class MainWindow : public QWidget {
   double mapCentreLat_ = 0, mapCentreLon_ = 0;
   int mapZoomShown_ = 12;                        // the zoom the map page shows (the rulers' scale)
   PanoramaController* panoramaController_ = nullptr;
+  TrackController* trackController_ = nullptr;
+  TrackDisplay* trackDisplay_ = nullptr;
   std::vector<std::function<bool(QKeyEvent*)>> keyHandlers_;
   std::function<void(const QStringList&)> dropHandler_;
   const QKeyEvent* lastPreviewedKey_ = nullptr;  // compared, never dereferenced
@@ -161,7 +169,6 @@ class MainWindow : public QWidget {
   ImageBox* bottomRuler_ = nullptr;             // Image13
   std::array<QFrame*, 4> crossBars_{};          // panel11 (left), panel12 (right), panel13 (upper), panel14 (lower)
   QWidget* gpsBar_ = nullptr;                   // pnlGPSbar
-  ImageBox* gpsBarPicture_ = nullptr;           // Image16
   QWidget* trackProfilePanel_ = nullptr;        // Panel20
   QWidget* trackMapPanel_ = nullptr;            // Panel23
   QLabel* mapHint_ = nullptr;

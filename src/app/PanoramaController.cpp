@@ -271,7 +271,7 @@ void PanoramaController::ShowSmallMapOf(const LabelCandidate& object) {
 void PanoramaController::WriteAndOpenKml(const KmlRequest& request, float centreLat, float centreLon) {
   const NearbyNameList names = CollectNamesAround(window_.paths(), centreLat, centreLon, state_.landmark);
   QString error;
-  if (!WriteFullKml(window_.paths(), request, names, {}, &error)) {
+  if (!WriteFullKml(window_.paths(), request, names, column_.kmlTrack(), &error)) {
     Message(error);
     return;
   }

@@ -13,6 +13,11 @@ namespace tnb {
 // What the main window shows (AppState::screenMode).
 enum ScreenMode : int { kMapScreen = 1, kPanoramaScreen = 2, kCameraScreen = 3, kBirdsEyeScreen = 4 };
 
+// The value of the outside-Japan flag that a loaded GPS track or a photo scan gives when one of its
+// positions lies west of 120° or east of 145° (photos: 150°) longitude. The position check gives
+// kOutsideJapanByCheck (100); every reader of the flag only asks whether it is set (non-zero).
+inline constexpr int kOutsideJapanByTrack = 1;
+
 struct AppState {
   int screenMode = kMapScreen;  // a ScreenMode; 0 only transiently
   uint8_t drawStyle = 1;     // 1 photo-like, 2 watercolour, 4 ink painting, 6 pen drawing
@@ -38,7 +43,9 @@ struct AppState {
   Colour24 waterColour = kWaterColour;
   Colour24 shoreColour = kShoreColour;
   Landmark landmark;
-  int outsideJapan = 0;      // 100 when the last checked position lies outside Japan
+  int outsideJapan = 0;      // set (non-zero) when the last checked position, track or photo scan lies outside
+                             // Japan: kOutsideJapanByCheck from the position check, kOutsideJapanByTrack
+                             // from a track or a photo scan; 0 inside
   bool panoramaReady = false;  // a finished panorama is in the strip (reset at start)
   static constexpr float SUN_DIP_FACTOR = kSunDipFactor;
   static constexpr float MOON_DIP_FACTOR = kMoonDipFactor;

@@ -161,7 +161,7 @@ double ScreenBearing(double down, double right) {
 
 int CheckInJapan(double lat, double lon) {
   const bool inside = lat >= 10 && lat <= 46 && lon >= 120 && lon <= 149;  // NaN is outside
-  return inside ? 0 : 100;
+  return inside ? 0 : kOutsideJapanByCheck;
 }
 
 }  // namespace tnb

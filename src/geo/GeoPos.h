@@ -55,7 +55,9 @@ GeoPos DestinationPoint(float bearing, float distanceKm, float lon, float lat);
 // Compass bearing of a screen vector whose y axis points down (0 = up, 90 = right).
 double ScreenBearing(double down, double right);
 
-// 100 when the position is outside [10, 46] × [120, 149] (inclusive), else 0.
+// The value of the outside-Japan flag that the position check gives.
+inline constexpr int kOutsideJapanByCheck = 100;
+// kOutsideJapanByCheck when the position is outside [10, 46] × [120, 149] (inclusive), else 0.
 int CheckInJapan(double lat, double lon);
 
 }  // namespace tnb

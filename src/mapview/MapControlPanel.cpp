@@ -475,7 +475,7 @@ QString MapControlPanel::ShowPointInGoogleEarth() {
   if (PlaceData(paths_.summitFolder, paths_.placeFolder).HasSummitFile(data.lon, data.lat)) {
     const NearbyNameList names = CollectNamesAround(paths_, static_cast<float>(data.lat), static_cast<float>(data.lon),
                                                     state_.landmark);
-    written = WriteFullKml(paths_, request, names, {}, &error);
+    written = WriteFullKml(paths_, request, names, kmlTrack(), &error);
   } else {
     if (summitGroup_->isVisible()) request.pointName = summitNameLabel_->text();
     written = WriteShortKml(paths_, request, &error);
@@ -508,6 +508,22 @@ void MapControlPanel::MoveMapTo(const GeoPos& mapPos, int zoom) {
   if (!pageShown_) return;
   ZoomPageTo(zoom);
   bridge_->RunPageScript(QStringLiteral("GotoLatLng(%1,%2)").arg(FormatGeneral(mapPos.lat), FormatGeneral(mapPos.lon)));
+}
+
+void MapControlPanel::PickTrackPoint(float lat, float lon, float elevation) {
+  currentMap_ = {static_cast<double>(lat), static_cast<double>(lon)};
+  currentData_ = ShiftToDataDatum(currentMap_.lat, currentMap_.lon);
+  pointElevation_ = elevation;
+  latitudeMemo_->setText(FormatGeneral(currentMap_.lat));
+  longitudeMemo_->setText(FormatGeneral(currentMap_.lon));
+  elevationEdit_->setText(FormatGeneral(static_cast<double>(elevation)));
+}
+
+std::vector<KmlTrackPoint> MapControlPanel::kmlTrack() const {
+  std::vector<KmlTrackPoint> track;
+  track.reserve(content_.track.size());
+  for (const MapTrackPoint& p : content_.track) track.push_back({p.lat, p.lon, p.timeUtc});
+  return track;
 }
 
 void MapControlPanel::ZoomPageTo(int zoom) {

@@ -11,6 +11,7 @@
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
 #include "geo/PlaceData.h"
+#include "kml/KmlWriter.h"
 #include "mapview/MapPageContent.h"
 #include "mapview/MapState.h"
 #include "mapview/PageFields.h"
@@ -99,6 +100,10 @@ class MapControlPanel : public QWidget {
   void ShowJumpedPoint(const PeakRecord& object, const GeoPos& mapPos);
   // The map page centres on a point (WGS84) at a zoom.
   void MoveMapTo(const GeoPos& mapPos, int zoom);
+  // A loaded track's first point becomes the picked point: its position (single values) and GPS elevation.
+  void PickTrackPoint(float lat, float lon, float elevation);
+  // The track drawn on the page, as the Google Earth file writes it.
+  std::vector<KmlTrackPoint> kmlTrack() const;
 
   // The picked point of the last click, search or "地図移動".
   GeoPos currentPointMap() const { return currentMap_; }
