@@ -224,7 +224,11 @@ bool WriteTextFileAtomically(const QString& path, const QByteArray& bytes, QStri
     if (file.write(bytes) == bytes.size()) {
       if (file.commit()) return true;
     } else {
+      // The cause ("No space left on device"), not the cancellation's own message.
+      const QString cause = file.errorString();
       file.cancelWriting();
+      if (error) *error = cause;
+      return false;
     }
   }
   if (error) *error = file.errorString();
