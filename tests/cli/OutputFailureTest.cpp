@@ -79,8 +79,9 @@ class CliOutputFailure : public ::testing::Test {
     test::WriteAll(inputs_.filePath("summits.csv"), test::kSummits);
     test::WriteAll(inputs_.filePath("places.csv"), "name,reading,elevation,lat,lon,kind\n広場,ひろば,10,35.5,138.5,11\n");
     test::WriteAll(inputs_.filePath("towns.csv"), "name,reading,prefecture,elevation,lat,lon\n町,まち,県,,35.5,138.5\n");
-    test::WriteAll(inputs_.filePath("track.gpx"), test::Gpx11("<trk><trkseg>" + test::Trkpt("35.1", "138.8", "500", "") +
-                                                             test::Trkpt("35.2", "138.9", "600", "") + "</trkseg></trk>"));
+    test::WriteAll(inputs_.filePath("track.gpx"), test::Gpx11("<trk><trkseg>" + test::Trkpt("35.1", "138.8", "500", "2024-05-03T01:00:00Z") +
+                                                             test::Trkpt("35.2", "138.9", "600", "2024-05-03T02:00:00Z") +
+                                                             "</trkseg></trk>"));
     WriteHgt(inputs_.filePath("N35E138.hgt"));
   }
   QStringList Data() const { return {"--data", folder_.root()}; }
