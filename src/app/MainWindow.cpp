@@ -467,7 +467,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 bool MainWindow::SaveStartPosition() {
   const QString lat = mapHooks_.pickedLatitudeText ? mapHooks_.pickedLatitudeText() : QString();
   const QString lon = mapHooks_.pickedLongitudeText ? mapHooks_.pickedLongitudeText() : QString();
-  return tnb::SaveStartPosition(state_, lat, lon, paths_.startPosition);
+  return tnb::SaveStartPosition(state_, lat, lon, paths_.dataFolder, paths_.startPosition);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -18,7 +18,7 @@ int RunElevation(const QStringList& argv) {
   if (timeout < 1 || timeout > 600000) throw CliError("--timeout-ms must lie between 1 and 600000");
   const AppPaths paths = ResolveDataPaths(args);
 
-  DemStore store(paths.tileFolder, paths.workFolder, ServiceSettings::Load(paths.workFolder));
+  DemStore store(paths.tileFolder, paths.workFolder, ServiceSettings::Load(paths.workFolder), paths.dataFolder);
   store.SetFetchTimeoutMs(static_cast<int>(timeout));
   const float lat = static_cast<float>(pos.lat), lon = static_cast<float>(pos.lon);
   int elevation = 0;

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <memory>
 
 #include "cli/CliArgs.h"
@@ -40,6 +43,16 @@ void PrintUsage(const std::vector<Command>& commands) {
 
 void PrintCommandUsage(const Command& c) { std::fprintf(stdout, "usage: tnb %s %s\n%s\n", c.name, c.options, c.summary); }
 
+// Output that did not reach its file or pipe (a full disk, /dev/full, a closed pipe) makes a run
+// fail that would otherwise succeed, with one line on stderr.
+int CheckedOutput(const char* who, int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  const int err = errno;
+  std::fprintf(stderr, "%s: cannot write the output%s%s\n", who, err ? ": " : "", err ? std::strerror(err) : "");
+  return status == 0 ? 1 : status;
+}
+
 bool AsksForHelp(const QStringList& args) {
   return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
 }
@@ -67,7 +80,7 @@ int RunCommandLine(int argc, char** argv, const std::vector<Command>& commands) 
   const int dataWords = LeadingDataWords(args);
   if (args.size() == dataWords || args[dataWords] == "--help" || args[dataWords] == "-h") {
     PrintUsage(commands);
-    return args.size() == dataWords ? 2 : 0;
+    return CheckedOutput("tnb", args.size() == dataWords ? 2 : 0);
   }
   // Longest command name that matches the leading words.
   const Command* best = nullptr;
@@ -89,16 +102,17 @@ int RunCommandLine(int argc, char** argv, const std::vector<Command>& commands) 
   // Hand the command its arguments with the command words removed (a leading --data kept).
   QStringList rest = args.mid(0, dataWords);
   rest << args.mid(dataWords + bestWords);
+  const std::string who = std::string("tnb ") + best->name;
   if (AsksForHelp(rest)) {
     PrintCommandUsage(*best);
-    return 0;
+    return CheckedOutput(who.c_str(), 0);
   }
   int qtArgc = 1;
   const auto app = MakeApplication(*best, qtArgc, argv);
   try {
-    return best->run(rest);
+    return CheckedOutput(who.c_str(), best->run(rest));
   } catch (const CliError& e) {
-    std::fprintf(stderr, "tnb %s: %s\n", best->name, e.what());
+    std::fprintf(stderr, "%s: %s\n", who.c_str(), e.what());
     return 2;
   }
 }

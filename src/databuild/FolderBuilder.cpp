@@ -25,6 +25,7 @@
 #include "databuild/TileWriter.h"
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
+#include "geo/TextFile.h"
 
 namespace tnb::databuild {
 
@@ -36,10 +37,18 @@ QByteArray ReadResource(const QString& path) {
   return f.readAll();
 }
 
-void CopyFile(const QString& from, const QString& to) {
-  QFile f(from);
-  if (!f.open(QIODevice::ReadOnly)) throw DataBuildError(QStringLiteral("%1: cannot read").arg(from));
-  WriteFileAtomically(to, f.readAll());
+// No file of the Leaflet package comes near this size.
+constexpr qint64 kMaxCopiedFileBytes = qint64{16} << 20;
+
+// Copies a regular file. A link, a device or a FIFO is refused and neither followed nor read,
+// so a package folder with a link to /dev/zero or to a private file cannot feed the data folder.
+void CopyRegularFile(const QString& from, const QString& to) {
+  bool ok = false, whole = false;
+  const QByteArray bytes =
+      QFileInfo(from).isSymLink() ? QByteArray() : ReadRegularFile(from, kMaxCopiedFileBytes, &ok, &whole);
+  if (!ok) throw DataBuildError(QStringLiteral("%1: not a regular file").arg(from));
+  if (!whole) throw DataBuildError(QStringLiteral("%1: larger than %2 bytes").arg(from).arg(kMaxCopiedFileBytes));
+  WriteFileAtomically(to, bytes);
 }
 
 // Moves every file under from/ to the same relative path under to/, each renamed over the file of
@@ -175,11 +184,13 @@ void WriteLeaflet(const QString& leafletDir, const QString& target, BuildReport&
   const QString dist = leafletDir + QStringLiteral("/dist/");
   if (!QFileInfo::exists(dist + QStringLiteral("leaflet.js")))
     throw DataBuildError(QStringLiteral("%1: no Leaflet here (run scripts/install-deps.sh or pass --leaflet DIR)").arg(leafletDir));
-  CopyFile(dist + QStringLiteral("leaflet.js"), target + QStringLiteral("leaflet.js"));
-  CopyFile(dist + QStringLiteral("leaflet.css"), target + QStringLiteral("leaflet.css"));
-  QStringList images = QDir(dist + QStringLiteral("images")).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+  CopyRegularFile(dist + QStringLiteral("leaflet.js"), target + QStringLiteral("leaflet.js"));
+  CopyRegularFile(dist + QStringLiteral("leaflet.css"), target + QStringLiteral("leaflet.css"));
+  // Links, devices and FIFOs among the pictures are left out.
+  QStringList images = QDir(dist + QStringLiteral("images"))
+                           .entryList({QStringLiteral("*.png")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
   for (const QString& name : images)
-    CopyFile(dist + QStringLiteral("images/") + name, target + QStringLiteral("images/") + name);
+    CopyRegularFile(dist + QStringLiteral("images/") + name, target + QStringLiteral("images/") + name);
   report.lines << QStringLiteral("leaflet: leaflet.js, leaflet.css and %1 images from %2").arg(images.size()).arg(leafletDir);
 }
 

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStorageInfo>
+
+#include "geo/TextFile.h"
 
 namespace tnb {
 
@@ -40,8 +43,16 @@ bool DataFolderLock::acquire(const QString& dataFolder, int waitMs, QString* err
     case QLockFile::PermissionError:
       return fail(QStringLiteral("%1: the data folder is read-only").arg(folder));
     default:
+      // The lock file could be created but not written: the disk is full.
+      if (QStorageInfo(folder).bytesAvailable() == 0)
+        return fail(QStringLiteral("%1: cannot lock the data folder: No space left on device").arg(folder));
       return fail(QStringLiteral("%1: cannot lock the data folder").arg(folder));
   }
+}
+
+bool WriteDataFolderFile(const QString& dataFolder, const QString& path, const QByteArray& bytes, QString* error) {
+  DataFolderLock lock;
+  return lock.acquire(dataFolder, DataFolderLock::kProgramWaitMs, error) && WriteTextFileAtomically(path, bytes, error);
 }
 
 }  // namespace tnb

@@ -7,12 +7,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
 #include <cmath>
 #include <cstring>
 
+#include "geo/DataFolderLock.h"
 #include "geo/Numeric.h"
 #include "geo/TextFile.h"
 
@@ -49,9 +51,10 @@ bool ValidStep(int step) { return step == 1 || step == 2 || step == 4 || step ==
 // photo or track would overflow the integer parts of the mesh code and the pixel numbers).
 bool OnTheGlobe(double lon, double lat) { return std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0; }
 
-// An online value this far from sea level is not an elevation but a damaged tile (and would
-// overflow the integer result).
-constexpr double kMaxOnlineMetres = 1000000.0;
+// An online value above the highest summit of the earth by far, or below its lowest land (the
+// shore of the Dead Sea, −430 m), is no elevation but a damaged tile.
+constexpr double kHighestOnlineMetres = 10000.0;
+constexpr double kLowestOnlineMetres = -500.0;
 
 // Value number `index` (from 0) of one line of an elevation text tile: the text after the
 // index-th "," up to the next "," within 10 characters, else its first 6 characters.
@@ -68,6 +71,16 @@ QString TileLineValue(const QString& line, int index) {
   const QString window = line.mid(pos + 1, 10);
   const qsizetype comma = window.indexOf(QLatin1Char(','));
   return comma >= 0 ? window.left(comma) : window.left(6);
+}
+
+// An address the pages may link or load: http, https or file, or a path relative to the pages.
+// Any other scheme ("javascript:", "data:") would run or show what the settings file holds.
+bool IsServiceAddress(const QString& value) {
+  static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+  const QRegularExpressionMatch m = scheme.match(value);
+  if (!m.hasMatch()) return true;
+  const QString name = m.captured(1).toLower();
+  return name == QLatin1String("http") || name == QLatin1String("https") || name == QLatin1String("file");
 }
 
 }  // namespace
@@ -121,7 +134,7 @@ ServiceSettings ServiceSettings::Load(const QString& workFolder) {
                       : key == QLatin1String("leaflet_js")    ? &s.leafletJs
                       : key == QLatin1String("leaflet_css")   ? &s.leafletCss
                                                               : nullptr;
-    if (target) *target = value;
+    if (target && IsServiceAddress(value)) *target = value;
   }
   return s;
 }
@@ -191,10 +204,11 @@ void FetchToFile(const QString& url, const QString& file, int timeoutMs, qint64 
 // ---------------------------------------------------------------------------------------------
 // Tiles
 
-DemStore::DemStore(QString tileFolder, QString workFolder, ServiceSettings services)
+DemStore::DemStore(QString tileFolder, QString workFolder, ServiceSettings services, QString dataFolder)
     : tileFolder_(WithSlash(std::move(tileFolder))),
       workFolder_(WithSlash(std::move(workFolder))),
-      services_(std::move(services)) {}
+      services_(std::move(services)),
+      dataFolder_(std::move(dataFolder)) {}
 
 QString DemStore::TilePath(const QString& secondLevelCode) const {
   return tileFolder_ + secondLevelCode + QStringLiteral(".bh2");
@@ -262,6 +276,9 @@ int DemStore::PointElevation(float lon, float lat) const {
 }
 
 DemStore::ServiceAnswer DemStore::ServiceElevation(float lon, float lat) const {
+  // The download lands in the data folder: never while a build or an import holds it.
+  DataFolderLock lock;
+  if (!dataFolder_.isEmpty() && !lock.acquire(dataFolder_, DataFolderLock::kProgramWaitMs, nullptr)) return {};
   const QString cache = CacheFile();
   // A file left over from an earlier run must not be taken for this download.
   QFile::remove(cache);
@@ -291,7 +308,8 @@ DemStore::ServiceAnswer DemStore::ServiceElevation(float lon, float lat) const {
   if (value.isEmpty() || value == QLatin1String("0") || value == QLatin1String("e")) return answer;
   bool isNumber = false;
   const double metres = value.toDouble(&isNumber);
-  if (isNumber && std::isfinite(metres) && std::fabs(metres) <= kMaxOnlineMetres) answer.metres = metres;
+  if (isNumber && std::isfinite(metres) && metres <= kHighestOnlineMetres && metres >= kLowestOnlineMetres)
+    answer.metres = metres;
   return answer;
 }
 

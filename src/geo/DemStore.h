@@ -49,7 +49,9 @@ struct DemTile {
 struct ServiceSettings {
   QString gsiStd, gsiOrt, gsiHillshade, osm, gsiDem, gsiTerms, osmLicence, leafletJs, leafletCss;
   static ServiceSettings Defaults();
-  static ServiceSettings Load(const QString& workFolder);  // missing keys keep their defaults
+  // A missing key, and an address of another scheme than http, https or file (a relative path
+  // is taken), keep their defaults.
+  static ServiceSettings Load(const QString& workFolder);
 };
 
 // No real tile comes near this size (an elevation text tile holds about 0.5 MB, a PNG tile
@@ -67,8 +69,10 @@ QString FillTileAddress(const QString& pattern, int z, long long x, long long y)
 
 class DemStore {
  public:
-  // tileFolder: the elevation tile folder (ends with "/"); workFolder: for the download cache.
-  DemStore(QString tileFolder, QString workFolder, ServiceSettings services);
+  // tileFolder: the elevation tile folder (ends with "/"); workFolder: for the download cache;
+  // dataFolder: the data folder holding the work folder, whose lock the online query holds while
+  // it writes, reads and removes the cache (empty: a work folder of no data folder, no lock).
+  DemStore(QString tileFolder, QString workFolder, ServiceSettings services, QString dataFolder = QString());
 
   // Fills E and A with sampling step 1, 2, 4 or 8 and sets n. A missing, unreadable or short
   // file, one that is not a regular file (or another step) returns false and fills the n × n posts as flat water: E 0, A 9.
@@ -79,7 +83,8 @@ class DemStore {
   // Why a position has no elevation: no tile file there, or a file that is not a whole tile.
   enum class TileStatus { Present, Missing, Damaged };
   TileStatus TileStatusAt(float lon, float lat) const;
-  // WGS84 position → metres from the online elevation tile, else PointElevation.
+  // WGS84 position → metres from the online elevation tile, else PointElevation (also while
+  // another writer keeps the data folder longer than DataFolderLock::kProgramWaitMs).
   struct OnlineResult {
     int elevation;
     bool fromService;  // false: the local tile answered
@@ -105,6 +110,7 @@ class DemStore {
   QString tileFolder_;
   QString workFolder_;
   ServiceSettings services_;
+  QString dataFolder_;
   int fetchTimeoutMs_ = 5000;
 };
 

@@ -1,7 +1,8 @@
 #include "geo/TextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string_view>
 
 namespace tnb {
@@ -219,16 +221,44 @@ QString WithoutControlCharacters(const QString& text) {
 }
 
 bool WriteTextFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly)) {
-    if (file.write(bytes) == bytes.size()) {
-      if (file.commit()) return true;
-    } else {
-      file.cancelWriting();
-    }
+  const auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  // A link is written through to the file it names; anything but a regular file is refused.
+  const QFileInfo info(path);
+  const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
+  struct stat old {};
+  const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return fail(QStringLiteral("not a regular file"));
+  // The bytes go to "<target>.tmp-XXXXXX" beside it (the name the data folder's writers clean up
+  // after a kill), every write and the close checked, and the temporary replaces the target in one
+  // rename only when all of it is written.
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QByteArray temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = QFile::encodeName(target) + ".tmp-";
+    for (int i = 0; i < 6; ++i) temporary += kChars[QRandomGenerator::global()->bounded(62)];
+    fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? (old.st_mode & 07777) : 0666);
+    if (fd < 0 && errno != EEXIST) break;
   }
-  if (error) *error = file.errorString();
-  return false;
+  if (fd < 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+  int err = 0;
+  for (qsizetype done = 0; done < bytes.size() && err == 0;) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) err = n < 0 ? errno : ENOSPC;
+    else done += n;
+  }
+  if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temporary.constData());
+    return fail(QString::fromLocal8Bit(std::strerror(err)));
+  }
+  return true;
 }
 
 }  // namespace tnb

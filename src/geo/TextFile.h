@@ -47,8 +47,10 @@ QString WithoutControlCharacters(const QString& text);
 bool HasControlCharacter(const QString& text);
 
 // Writes a whole file so that it is never left half-written: the bytes go to a temporary file
-// that replaces the target only when everything was written. Returns false on any failure, with
-// the reason in *error when asked. Used for text and binary files alike.
+// ("<target>.tmp-XXXXXX") that replaces the target only when everything was written. A target
+// that exists but is no regular file (a device, a FIFO, a folder) is refused. Returns false on
+// any failure (a full disk included), with the reason in *error when asked ("No space left on
+// device"). Used for text and binary files alike.
 bool WriteTextFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 }  // namespace tnb

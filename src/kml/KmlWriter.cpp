@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <cmath>
 
+#include "geo/DataFolderLock.h"
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
+#include "geo/TextEscaping.h"
 #include "geo/TextFile.h"
 
 namespace tnb {
@@ -18,8 +20,6 @@ constexpr int kTimeMarkMinutes = 5;
 constexpr double kJapanHoursAhead = 9;
 const char* const kKmlNamespace = "http://earth.google.com/kml/2.0";
 
-QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
-
 QString SummitIcon(int nameClass) {
   static const char* const kIcons[] = {"mt100.png", "mt200.png", "mt300.png", "mt1003.png"};
   if (nameClass >= 1 && nameClass <= 4) return QString::fromLatin1(kIcons[nameClass - 1]);
@@ -27,8 +27,8 @@ QString SummitIcon(int nameClass) {
 }
 
 void AppendPlacemark(QStringList& out, const QString& name, const QString& icon, const QString& coordinates) {
-  out << QStringLiteral("     <Placemark>") << QStringLiteral("         <name>") + Escaped(name) + QStringLiteral("</name>")
-      << QStringLiteral("         <Style><IconStyle><Icon><href>") + Escaped(icon) +
+  out << QStringLiteral("     <Placemark>") << QStringLiteral("         <name>") + XmlText(name) + QStringLiteral("</name>")
+      << QStringLiteral("         <Style><IconStyle><Icon><href>") + XmlText(icon) +
              QStringLiteral("</href></Icon></IconStyle></Style>")
       << QStringLiteral("         <Point><coordinates>") + coordinates + QStringLiteral("</coordinates></Point>")
       << QStringLiteral("    </Placemark>");
@@ -49,10 +49,10 @@ void AppendHead(QStringList& out) {
 void AppendPlacePoint(QStringList& out, const KmlRequest& r, const QString& iconFolder, bool withName) {
   out << QStringLiteral("  <Folder><name>指定ポイント</name>") << QStringLiteral("     <Placemark>");
   if (withName && !r.pointName.isEmpty())
-    out << QStringLiteral("         <name>") + Escaped(r.pointName) + QStringLiteral("</name>");
-  out << QStringLiteral("         <Style><IconStyle><Icon><href>") + Escaped(iconFolder + "redicon.png") +
+    out << QStringLiteral("         <name>") + XmlText(r.pointName) + QStringLiteral("</name>");
+  out << QStringLiteral("         <Style><IconStyle><Icon><href>") + XmlText(iconFolder + "redicon.png") +
              QStringLiteral("</href></Icon></IconStyle></Style>")
-      << QStringLiteral("         <Point><coordinates>") + Escaped(r.viewLon) + QLatin1Char(',') + Escaped(r.viewLat) +
+      << QStringLiteral("         <Point><coordinates>") + XmlText(r.viewLon) + QLatin1Char(',') + XmlText(r.viewLat) +
              QStringLiteral(",0.0</coordinates></Point>")
       << QStringLiteral("    </Placemark>") << QStringLiteral("  </Folder>");
 }
@@ -87,10 +87,19 @@ void AppendTrack(QStringList& out, const std::vector<KmlTrackPoint>& track, cons
 
 }  // namespace
 
-bool WriteKmlFile(const QString& path, const QStringList& lines, QString* error) {
+namespace {
+
+// UTF-8 with a byte-order mark, CR LF line ends.
+QByteArray KmlBytes(const QStringList& lines) {
   QByteArray bytes("\xEF\xBB\xBF");
   for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
-  return WriteTextFileAtomically(path, bytes, error);
+  return bytes;
+}
+
+}  // namespace
+
+bool WriteKmlFile(const QString& path, const QStringList& lines, QString* error) {
+  return WriteTextFileAtomically(path, KmlBytes(lines), error);
 }
 
 QString KmlDisplayName(const QString& name) {
@@ -104,11 +113,11 @@ QStringList FullKmlLines(const KmlRequest& r, const NearbyNameList& names, const
                          const QString& iconFolder) {
   QStringList out;
   AppendHead(out);
-  out << QStringLiteral("<LookAt>") << QStringLiteral("\t<longitude>") + Escaped(r.viewLon) + QStringLiteral("</longitude>")
-      << QStringLiteral("\t<latitude>") + Escaped(r.viewLat) + QStringLiteral("</latitude>")
-      << QStringLiteral("\t<range>") + Escaped(r.range) + QStringLiteral("</range>")
-      << QStringLiteral("  <heading>") + Escaped(r.heading) + QStringLiteral("</heading>")
-      << QStringLiteral("  <tilt>") + Escaped(r.tilt) + QStringLiteral("</tilt>") << QStringLiteral("</LookAt>");
+  out << QStringLiteral("<LookAt>") << QStringLiteral("\t<longitude>") + XmlText(r.viewLon) + QStringLiteral("</longitude>")
+      << QStringLiteral("\t<latitude>") + XmlText(r.viewLat) + QStringLiteral("</latitude>")
+      << QStringLiteral("\t<range>") + XmlText(r.range) + QStringLiteral("</range>")
+      << QStringLiteral("  <heading>") + XmlText(r.heading) + QStringLiteral("</heading>")
+      << QStringLiteral("  <tilt>") + XmlText(r.tilt) + QStringLiteral("</tilt>") << QStringLiteral("</LookAt>");
   AppendPlacePoint(out, r, iconFolder, false);
   out << QStringLiteral("<Folder><name>山名</name>");
   for (const NearbyName& n : names)
@@ -130,10 +139,10 @@ QStringList FullKmlLines(const KmlRequest& r, const NearbyNameList& names, const
 QStringList ShortKmlLines(const KmlRequest& r, const QString& iconFolder) {
   QStringList out;
   AppendHead(out);
-  out << QStringLiteral("<LookAt>") << QStringLiteral("\t<latitude>") + Escaped(r.viewLat) + QStringLiteral("</latitude>")
-      << QStringLiteral("\t<longitude>") + Escaped(r.viewLon) + QStringLiteral("</longitude>")
+  out << QStringLiteral("<LookAt>") << QStringLiteral("\t<latitude>") + XmlText(r.viewLat) + QStringLiteral("</latitude>")
+      << QStringLiteral("\t<longitude>") + XmlText(r.viewLon) + QStringLiteral("</longitude>")
       << QStringLiteral("\t<range>500</range>")
-      << QStringLiteral("  <heading>") + Escaped(r.heading) + QStringLiteral("</heading>")
+      << QStringLiteral("  <heading>") + XmlText(r.heading) + QStringLiteral("</heading>")
       << QStringLiteral("  <tilt>60</tilt>") << QStringLiteral("</LookAt>");
   AppendPlacePoint(out, r, iconFolder, true);
   out << QStringLiteral("</Folder></kml>");
@@ -142,11 +151,12 @@ QStringList ShortKmlLines(const KmlRequest& r, const QString& iconFolder) {
 
 bool WriteFullKml(const AppPaths& paths, const KmlRequest& request, const NearbyNameList& names,
                   const std::vector<KmlTrackPoint>& track, QString* error) {
-  return WriteKmlFile(paths.kmlFile, FullKmlLines(request, names, track, KmlIconFolder(paths)), error);
+  return WriteDataFolderFile(paths.dataFolder, paths.kmlFile,
+                             KmlBytes(FullKmlLines(request, names, track, KmlIconFolder(paths))), error);
 }
 
 bool WriteShortKml(const AppPaths& paths, const KmlRequest& request, QString* error) {
-  return WriteKmlFile(paths.kmlFile, ShortKmlLines(request, KmlIconFolder(paths)), error);
+  return WriteDataFolderFile(paths.dataFolder, paths.kmlFile, KmlBytes(ShortKmlLines(request, KmlIconFolder(paths))), error);
 }
 
 }  // namespace tnb

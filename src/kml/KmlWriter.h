@@ -30,7 +30,8 @@ QStringList ShortKmlLines(const KmlRequest& request, const QString& iconFolder);
 
 // Writes the lines as UTF-8 with a byte-order mark and CR LF line ends.
 bool WriteKmlFile(const QString& path, const QStringList& lines, QString* error = nullptr);
-// Write gefile.kml (UTF-8 with a byte-order mark, CR LF). False with the reason in *error.
+// Write gefile.kml (UTF-8 with a byte-order mark, CR LF) under the data folder's lock. False with
+// the reason in *error.
 bool WriteFullKml(const AppPaths& paths, const KmlRequest& request, const NearbyNameList& names,
                   const std::vector<KmlTrackPoint>& track, QString* error = nullptr);
 bool WriteShortKml(const AppPaths& paths, const KmlRequest& request, QString* error = nullptr);

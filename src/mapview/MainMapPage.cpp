@@ -2,13 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
+#include "geo/DataFolderLock.h"
 #include "geo/FieldSplitter.h"
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
 #include "geo/TextFile.h"
+#include "geo/TextEscaping.h"
 #include "mapview/PageText.h"
 
 namespace tnb {
@@ -29,21 +30,6 @@ bool ReadDataLines(const QString& path, QStringList& lines, QString& error) {
 QString ArrowIconsLine(int d) {
   return QStringLiteral("    icon%1 = L.icon({iconUrl: 'ya/ar%1.png',iconSize:[32,32]});").arg(d);
 }
-
-}  // namespace
-
-void AppendTileLayers(QStringList& out, const ServiceSettings& s) {
-  out << QStringLiteral("      var gsiattr = \"<a href='%1'target='_blank'>地理院タイル</a>\";")
-             .arg(JsStringText(s.gsiTerms));
-  out << QStringLiteral("      var gsi_std = L.tileLayer('%1',{ attribution: '地理院標準タイル ',maxZoom: 18});")
-             .arg(JsStringText(s.gsiStd));
-  out << QStringLiteral("      var gsi_ort = L.tileLayer('%1',{attribution: '地理院タイル（電子国土基本図（オルソ画像））',maxZoom: 18});")
-             .arg(JsStringText(s.gsiOrt));
-  out << QStringLiteral("      var osm = L.tileLayer('%1',{attribution: \"<a href='%2'target='_blank'>OpenStreetMap</a> contributors\" });")
-             .arg(JsStringText(s.osm), JsStringText(s.osmLicence));
-}
-
-namespace {
 
 // Whole minutes between two date-times, as the time-marker rule counts them.
 long long WholeMinutesBetween(double a, double b) {
@@ -109,7 +95,7 @@ void AppendPageHead(QStringList& out, const ServiceSettings& services, const Ini
       << QStringLiteral("       });")
       << QStringLiteral("       map.setView([%1,%2],%3);").arg(cLat, cLon, zoom)
       << QStringLiteral(" ");
-  AppendTileLayers(out, services);
+  out << TileLayerLines(services);
   out << QStringLiteral("      var gsirehillshademap = L.tileLayer('%1', {opacity: 0.5,maxNativeZoom:16,attribution:gsiattr });")
              .arg(JsStringText(services.gsiHillshade))
       << QStringLiteral("      var baseMaps = {\"地理院地図標準地図\": gsi_std, \"地理院オルソ画像\": gsi_ort,  \"オープンストリートマップ\": osm};")
@@ -332,28 +318,46 @@ MainMapPageResult ComposeMainMapPage(const AppState& state, const AppPaths& path
   return r;
 }
 
-QString WritePageFile(const QString& path, const QStringList& lines, bool byteOrderMark) {
-  QFile::remove(path);
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("ファイルを作成できません: %1").arg(path);
+QStringList TileLayerLines(const ServiceSettings& s) {
+  // The attribution links are HTML that Leaflet shows: HTML text inside a script string.
+  const auto link = [](const QString& address) { return JsStringText(HtmlText(address)); };
+  return {QStringLiteral("      var gsiattr = \"<a href='%1'target='_blank'>地理院タイル</a>\";").arg(link(s.gsiTerms)),
+          QStringLiteral("      var gsi_std = L.tileLayer('%1',{ attribution: '地理院標準タイル ',maxZoom: 18});")
+              .arg(JsStringText(s.gsiStd)),
+          QStringLiteral("      var gsi_ort = L.tileLayer('%1',{attribution: '地理院タイル（電子国土基本図（オルソ画像））',maxZoom: 18});")
+              .arg(JsStringText(s.gsiOrt)),
+          QStringLiteral("      var osm = L.tileLayer('%1',{attribution: \"<a href='%2'target='_blank'>OpenStreetMap</a> contributors\" });")
+              .arg(JsStringText(s.osm), link(s.osmLicence))};
+}
+
+QByteArray PageFileBytes(const QStringList& lines, bool byteOrderMark) {
   QByteArray bytes;
   if (byteOrderMark) bytes += "\xEF\xBB\xBF";
   for (const QString& line : lines) {
     bytes += line.toUtf8();
     bytes += "\r\n";
   }
-  f.write(bytes);
-  if (!f.commit()) return QStringLiteral("ファイルを書き込めません: %1").arg(path);
+  return bytes;
+}
+
+QString WritePageFile(const QString& dataFolder, const QString& path, const QStringList& lines, bool byteOrderMark) {
+  QString error;
+  if (!WriteDataFolderFile(dataFolder, path, PageFileBytes(lines, byteOrderMark), &error))
+    return QStringLiteral("ファイルを書き込めません: %1 (%2)").arg(path, error);
   return QString();
 }
 
 MainMapPageResult BuildMainMapPage(const AppState& state, const AppPaths& paths,
                                    const ServiceSettings& services, const MapPageContent& content,
                                    const MapState& before) {
-  QFile::remove(paths.mapPage);
+  {
+    // The page of an earlier call is gone even when this one cannot be written.
+    DataFolderLock lock;
+    if (lock.acquire(paths.dataFolder, DataFolderLock::kProgramWaitMs, nullptr)) QFile::remove(paths.mapPage);
+  }
   MainMapPageResult r = ComposeMainMapPage(state, paths, services, content, before);
   if (!r.ok) return r;
-  const QString err = WritePageFile(paths.mapPage, r.lines, true);
+  const QString err = WritePageFile(paths.dataFolder, paths.mapPage, r.lines, true);
   if (!err.isEmpty()) {
     r.ok = false;
     r.error = err;

@@ -33,11 +33,16 @@ MainMapPageResult BuildMainMapPage(const AppState& state, const AppPaths& paths,
                                    const ServiceSettings& services, const MapPageContent& content,
                                    const MapState& before);
 
-// The attribution and the three base tile layers (gsi_std, gsi_ort, osm) that every page shares.
-void AppendTileLayers(QStringList& out, const ServiceSettings& services);
+// The tile layers every map page offers (standard map, ortho-photos, OpenStreetMap) with their
+// attribution links, as script lines.
+QStringList TileLayerLines(const ServiceSettings& services);
+
+// A page's lines with CR LF line ends as UTF-8 (with a byte-order mark when asked).
+QByteArray PageFileBytes(const QStringList& lines, bool byteOrderMark);
 
 // Writes lines with CR LF line ends as UTF-8 (with a byte-order mark when asked), replacing the
-// file whole. Returns an empty text on success, else the error.
-QString WritePageFile(const QString& path, const QStringList& lines, bool byteOrderMark);
+// file (inside dataFolder) whole under the folder's lock. Returns an empty text on success, else
+// the error.
+QString WritePageFile(const QString& dataFolder, const QString& path, const QStringList& lines, bool byteOrderMark);
 
 }  // namespace tnb

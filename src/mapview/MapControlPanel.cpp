@@ -46,7 +46,7 @@ MapControlPanel::MapControlPanel(AppState& state, const AppPaths& paths, QWidget
   mapView_ = Named(new QWebEngineView(parent), "WebBrowser1");
   bridge_ = new MapBridge(mapView_, this);
   search_ = new SearchDialog(paths_.nationalSummits, paths_.municipalities, this);
-  smallMap_ = new SmallMapWindow(paths_.smallMapPage, services_, this);
+  smallMap_ = new SmallMapWindow(paths_.dataFolder, paths_.smallMapPage, services_, this);
   message_ = [this](const QString& text) { QMessageBox::information(window(), QStringLiteral("メッセージ"), text); };
   centreMark_ = [this] { return QPoint(mapView_->width() / 2 - 7, mapView_->height() / 2); };
   CreateControls();
@@ -308,7 +308,7 @@ void MapControlPanel::HandlePageFields(const PageFieldValues& fields) {
 }
 
 int MapControlPanel::PointElevationOnline(double lat, double lon) const {
-  DemStore store(paths_.tileFolder, paths_.workFolder, services_);
+  DemStore store(paths_.tileFolder, paths_.workFolder, services_, paths_.dataFolder);
   store.SetFetchTimeoutMs(elevationTimeoutMs_);
   const int e = store.OnlineElevation(static_cast<float>(lon), static_cast<float>(lat)).elevation;
   return e < 0 ? 0 : e;
@@ -448,7 +448,7 @@ QString MapControlPanel::StartRoutePlanner() {
   }
   const float lat = latitudeMemo_->text().trimmed().toFloat();
   const float lon = longitudeMemo_->text().trimmed().toFloat();
-  const QString error = BuildRouteMapPage(lat, lon, services_, paths_.routeMapPage);
+  const QString error = BuildRouteMapPage(lat, lon, services_, paths_.dataFolder, paths_.routeMapPage);
   if (!error.isEmpty()) {
     Message(error);
     return {};

@@ -12,42 +12,6 @@ QString ToSlashPath(const QString& path) {
   return out;
 }
 
-QString JsStringText(const QString& text) {
-  QString out;
-  out.reserve(text.size() + 8);
-  for (const QChar c : text) {
-    switch (c.unicode()) {
-      case '\\': out += QLatin1String("\\\\"); break;
-      case '\'': out += QLatin1String("\\'"); break;
-      case '"': out += QLatin1String("\\\""); break;
-      case '\n': out += QLatin1String("\\n"); break;
-      case '\r': out += QLatin1String("\\r"); break;
-      case '<': out += QLatin1String("\\x3C"); break;
-      case '>': out += QLatin1String("\\x3E"); break;
-      case 0x2028: out += QLatin1String("\\u2028"); break;
-      case 0x2029: out += QLatin1String("\\u2029"); break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-QString HtmlText(const QString& text) {
-  QString out;
-  out.reserve(text.size() + 8);
-  for (const QChar c : text) {
-    switch (c.unicode()) {
-      case '&': out += QLatin1String("&amp;"); break;
-      case '<': out += QLatin1String("&lt;"); break;
-      case '>': out += QLatin1String("&gt;"); break;
-      case '"': out += QLatin1String("&quot;"); break;
-      case '\'': out += QLatin1String("&#39;"); break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 QString PathAsUrlText(const QString& path) {
   QString out;
   for (const QChar c : path) {

@@ -1,19 +1,12 @@
 #pragma once
-// Text helpers for the generated pages: path form, date-time form and the escaping of
-// names and file names for the JavaScript and HTML contexts they are written into.
+// Text helpers for the generated pages: path form and date-time form (names and file names are
+// escaped with geo/TextEscaping.h).
 #include <QString>
 
 namespace tnb {
 
 // Every "\" replaced by "/", character by character; nothing else changes.
 QString ToSlashPath(const QString& path);
-
-// Contents of a single- or double-quoted JavaScript string literal: backslash, both quotes,
-// line breaks and "<" (so "</script>" cannot end the script block) are escaped.
-QString JsStringText(const QString& text);
-
-// Text for HTML element content or a double-quoted attribute: & < > " ' as entities.
-QString HtmlText(const QString& text);
 
 // A local file path as a URL reference inside a page: "%", "#" and "?" percent-encoded,
 // everything else unchanged.

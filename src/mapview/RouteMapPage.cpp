@@ -2,6 +2,7 @@
 
 #include "geo/Numeric.h"
 #include "mapview/MainMapPage.h"
+#include "geo/TextEscaping.h"
 #include "mapview/PageText.h"
 
 namespace tnb {
@@ -19,7 +20,7 @@ QStringList ComposeRouteMapPage(float startLat, float startLon, const ServiceSet
       << QStringLiteral("      var mypoint = [%1,%2];")
              .arg(FormatGeneral(static_cast<double>(startLat)), FormatGeneral(static_cast<double>(startLon)))
       << QStringLiteral("      map.setView(mypoint,15);");
-  AppendTileLayers(out, s);
+  out << TileLayerLines(s);
   out << QStringLiteral("      var baseMaps = {\"地理院地図標準地図\": gsi_std,\"地理院オルソ画像\": gsi_ort, \"オープンストリートマップ\": osm};")
       << QStringLiteral("      L.control.layers(baseMaps).addTo(map);") << QStringLiteral("      gsi_std.addTo(map);")
       << QStringLiteral("      taicon = L.icon({iconUrl: 'ya/ta.png',iconSize:[32,32],iconAnchor:[16,16]});")
@@ -45,8 +46,9 @@ QStringList ComposeRouteMapPage(float startLat, float startLon, const ServiceSet
   return out;
 }
 
-QString BuildRouteMapPage(float startLat, float startLon, const ServiceSettings& services, const QString& pagePath) {
-  return WritePageFile(pagePath, ComposeRouteMapPage(startLat, startLon, services), false);
+QString BuildRouteMapPage(float startLat, float startLon, const ServiceSettings& services, const QString& dataFolder,
+                          const QString& pagePath) {
+  return WritePageFile(dataFolder, pagePath, ComposeRouteMapPage(startLat, startLon, services), false);
 }
 
 }  // namespace tnb

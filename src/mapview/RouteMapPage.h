@@ -12,7 +12,9 @@ namespace tnb {
 // startLat, startLon: WGS84, single precision as the picked-point texts give them.
 QStringList ComposeRouteMapPage(float startLat, float startLon, const ServiceSettings& services);
 
-// Writes the page whole (UTF-8, CR LF); returns an empty text on success, else the error.
-QString BuildRouteMapPage(float startLat, float startLon, const ServiceSettings& services, const QString& pagePath);
+// Writes the page whole (UTF-8, CR LF) under the data folder's lock; returns an empty text on
+// success, else the error.
+QString BuildRouteMapPage(float startLat, float startLon, const ServiceSettings& services, const QString& dataFolder,
+                          const QString& pagePath);
 
 }  // namespace tnb

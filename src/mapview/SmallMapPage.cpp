@@ -5,6 +5,7 @@
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
 #include "mapview/MainMapPage.h"
+#include "geo/TextEscaping.h"
 #include "mapview/PageText.h"
 
 namespace tnb {
@@ -62,11 +63,7 @@ QStringList ComposeSmallMapPage(const SmallMapRequest& rq, const ServiceSettings
       << QStringLiteral("      map = L.map('mapDiv', { zoomControl: false });")
       << QStringLiteral("      var mypoint = [%1];").arg(centre)
       << QStringLiteral("      map.setView(mypoint,15);");
-  out << QStringLiteral("      var gsiattr = \"<a href='%1'target='_blank'>地理院タイル</a>\";").arg(JsStringText(s.gsiTerms))
-      << QStringLiteral("      var gsi_std = L.tileLayer('%1',{ attribution: '地理院標準タイル ',maxZoom: 18});").arg(JsStringText(s.gsiStd))
-      << QStringLiteral("      var gsi_ort = L.tileLayer('%1',{attribution: '地理院タイル（電子国土基本図（オルソ画像））',maxZoom: 18});").arg(JsStringText(s.gsiOrt))
-      << QStringLiteral("      var osm = L.tileLayer('%1',{attribution: \"<a href='%2'target='_blank'>OpenStreetMap</a> contributors\" });")
-             .arg(JsStringText(s.osm), JsStringText(s.osmLicence));
+  out << TileLayerLines(s);
   out << QStringLiteral("      var baseMaps = {\"地理院地図標準地図\": gsi_std,\"地理院オルソ画像\": gsi_ort, \"オープンストリートマップ\": osm};")
       << QStringLiteral("      L.control.layers(baseMaps).addTo(map);") << QStringLiteral("      gsi_std.addTo(map);");
   const QString markerOptions = QStringLiteral(
@@ -101,8 +98,8 @@ QStringList ComposeSmallMapPage(const SmallMapRequest& rq, const ServiceSettings
 }
 
 QString BuildSmallMapPage(const SmallMapRequest& request, const ServiceSettings& services,
-                          const QString& pagePath) {
-  return WritePageFile(pagePath, ComposeSmallMapPage(request, services), false);
+                          const QString& dataFolder, const QString& pagePath) {
+  return WritePageFile(dataFolder, pagePath, ComposeSmallMapPage(request, services), false);
 }
 
 }  // namespace tnb

@@ -23,8 +23,9 @@ void SphericalDestination(double lat, double lon, double bearing, double distanc
 
 QStringList ComposeSmallMapPage(const SmallMapRequest& request, const ServiceSettings& services);
 
-// Writes the page whole (UTF-8); returns an empty text on success, else the error.
+// Writes the page whole (UTF-8) to pagePath inside dataFolder; returns an empty text on success,
+// else the error.
 QString BuildSmallMapPage(const SmallMapRequest& request, const ServiceSettings& services,
-                          const QString& pagePath);
+                          const QString& dataFolder, const QString& pagePath);
 
 }  // namespace tnb

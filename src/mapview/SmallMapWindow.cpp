@@ -10,8 +10,9 @@
 
 namespace tnb {
 
-SmallMapWindow::SmallMapWindow(QString pagePath, ServiceSettings services, QWidget* parent)
+SmallMapWindow::SmallMapWindow(QString dataFolder, QString pagePath, ServiceSettings services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      dataFolder_(std::move(dataFolder)),
       pagePath_(std::move(pagePath)),
       services_(std::move(services)) {
   setObjectName(QStringLiteral("TForm7"));
@@ -48,7 +49,7 @@ bool SmallMapWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool SmallMapWindow::ShowRequest(const SmallMapRequest& request) {
   request_ = request;
-  const QString error = BuildSmallMapPage(request, services_, pagePath_);
+  const QString error = BuildSmallMapPage(request, services_, dataFolder_, pagePath_);
   if (!error.isEmpty()) {
     message_(error);
     return false;

@@ -14,7 +14,8 @@ namespace tnb {
 class SmallMapWindow : public QWidget {
   Q_OBJECT
  public:
-  SmallMapWindow(QString pagePath, ServiceSettings services, QWidget* parent = nullptr);
+  // pagePath: the page file inside dataFolder (written under the folder's lock).
+  SmallMapWindow(QString dataFolder, QString pagePath, ServiceSettings services, QWidget* parent = nullptr);
 
   // Writes ssmap.html for the request, loads it, shows the window at screen position 5, 5.
   // On a file error the message is shown and the window stays as it was.
@@ -31,6 +32,7 @@ class SmallMapWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QString dataFolder_;
   QString pagePath_;
   ServiceSettings services_;
   SmallMapRequest request_;

@@ -75,6 +75,7 @@ PanoramaScreen::PanoramaScreen(QWidget* parent) : ViewScreen(parent) {
   CreateControlColumn();
 
   titleLabel_ = Named(new QLabel(this), "TitleLabel");
+  titleLabel_->setTextFormat(Qt::PlainText);  // the user's title, never read as rich text
   titleLabel_->setAutoFillBackground(true);
   titleLabel_->hide();
   northIndicator_ = new ImageBox(QStringLiteral("NorthIndicator"), this);
@@ -110,6 +111,7 @@ PanoramaScreen::PanoramaScreen(QWidget* parent) : ViewScreen(parent) {
 
 void PanoramaScreen::CreatePointerLabels() {
   infoLabel_ = Named(new QLabel(this), "InfoLabel");
+  infoLabel_->setTextFormat(Qt::PlainText);  // names from the data files
   infoLabel_->setAutoFillBackground(true);
   infoLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
   infoLabel_->hide();

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "geo/Numeric.h"
+#include "geo/TextEscaping.h"
 #include "geo/TextFile.h"
 #include "mapview/MainMapPage.h"
 #include "mapview/PageText.h"
@@ -17,14 +18,14 @@ QString Rounded(double v) { return QString::number(RoundHalfEven(v)); }
 
 QStringList ComposeRouteCsv(const RouteState& route, const QString& title) {
   QStringList out;
-  out << title << QString() << QStringLiteral("総距離,") + FormatRouteKm(route.totalKm) + QStringLiteral("Km")
+  out << CsvField(title) << QString() << QStringLiteral("総距離,") + FormatRouteKm(route.totalKm) + QStringLiteral("Km")
       << QStringLiteral("総高低差,%1m,(上り累計),%2m,(下り累計),%3m")
              .arg(Rounded(static_cast<double>(route.highest) - route.lowest), Rounded(route.ascent), Rounded(route.descent))
       << QString() << QStringLiteral("No.,緯度,経度,標高(m),累計距離(km),地名");
   for (int i = 0; i < route.count(); ++i) {
     const RoutePoint& p = route.points[i];
     out << QStringList{QString::number(i + 1), NumF(p.lat), NumF(p.lon), Rounded(p.elevation), NumF(p.cumulativeKm),
-                       p.name}
+                       CsvField(p.name)}
                .join(QLatin1Char(','));
   }
   return out;
@@ -62,7 +63,7 @@ QStringList ComposeRoutePage(const RouteState& route, const ServiceSettings& s) 
       << QStringLiteral("      map = L.map('mapDiv', { zoomControl: false });")
       << QStringLiteral("      var mypoint = [%1,%2];").arg(NumF(first.lat), NumF(first.lon))
       << QStringLiteral("      map.setView(mypoint,15);");
-  AppendTileLayers(out, s);
+  out << TileLayerLines(s);
   out << QStringLiteral("      var baseMaps = {\"地理院地図標準地図\": gsi_std,\"地理院オルソ画像\": gsi_ort, \"オープンストリートマップ\": osm};")
       << QStringLiteral("      L.control.layers(baseMaps).addTo(map);") << QStringLiteral("      gsi_std.addTo(map);")
       << QString();
@@ -94,7 +95,11 @@ QString WriteRoutePage(const RouteState& route, const ServiceSettings& services,
   ServiceSettings reachable = services;
   reachable.leafletJs = AddressFromAnywhere(services.leafletJs, workFolder);
   reachable.leafletCss = AddressFromAnywhere(services.leafletCss, workFolder);
-  return WritePageFile(path, ComposeRoutePage(route, reachable), false);
+  // The route page goes to the user's own folder, outside the data folder and its lock.
+  QString error;
+  if (!WriteTextFileAtomically(path, PageFileBytes(ComposeRoutePage(route, reachable), false), &error))
+    return QStringLiteral("ファイルを書き込めません: %1 (%2)").arg(path, error);
+  return QString();
 }
 
 }  // namespace tnb

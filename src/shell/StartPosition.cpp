@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geo/DataFolderLock.h"
 #include "geo/FieldSplitter.h"
 #include "geo/TextFile.h"
 
@@ -83,8 +84,9 @@ QString StartPositionLine(const AppState& state, const QString& latText, const Q
 }
 
 bool SaveStartPosition(const AppState& state, const QString& latText, const QString& lonText,
-                       const QString& path) {
-  return WriteTextFileAtomically(path, (StartPositionLine(state, latText, lonText) + QStringLiteral("\r\n")).toUtf8());
+                       const QString& dataFolder, const QString& path) {
+  return WriteDataFolderFile(dataFolder, path,
+                             (StartPositionLine(state, latText, lonText) + QStringLiteral("\r\n")).toUtf8());
 }
 
 }  // namespace tnb

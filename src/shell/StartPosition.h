@@ -26,8 +26,9 @@ void CheckStartPosition(AppState& state);
 // (one containing "," or a line break) is written as an empty field.
 QString StartPositionLine(const AppState& state, const QString& latText, const QString& lonText);
 
-// Writes the line (UTF-8, CR LF) atomically: on failure the previous file stays whole.
+// Writes the line (UTF-8, CR LF) atomically under the data folder's lock: on failure (or while
+// a build holds the folder) the previous file stays whole.
 bool SaveStartPosition(const AppState& state, const QString& latText, const QString& lonText,
-                       const QString& path);
+                       const QString& dataFolder, const QString& path);
 
 }  // namespace tnb

@@ -1,6 +1,6 @@
 // How the builder and the importers change a data folder: all files of a change or none, one
 // writer at a time, leftovers of killed writers removed, a full or read-only disk named as such.
-#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -11,6 +11,7 @@
 
 #include <map>
 
+#include "support/SmallDisk.h"
 #include "support/TestFolder.h"
 #include "databuild/AtomicWrite.h"
 #include "databuild/CsvImporter.h"
@@ -48,27 +49,6 @@ QByteArray SummitCsv(const QString& prefix, int n) {
     out += QStringLiteral("%1%2,,,%3,%4,%5,9\n").arg(prefix).arg(i + 1).arg(500 + i).arg(35.0 + (i % 97) * 0.01).arg(138.0 + (i % 89) * 0.02).toUtf8();
   return out;
 }
-
-// A small file system of its own (tmpfs), to fill it or make it read-only; needs the right to mount.
-class SmallDisk {
- public:
-  explicit SmallDisk(const QString& size) {
-    if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, QByteArray("size=" + size.toLatin1()).constData()) == 0)
-      mounted_ = true;
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  QString path() const { return dir_.path(); }
-  bool makeReadOnly() const {
-    return ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
-
- private:
-  QTemporaryDir dir_;
-  bool mounted_ = false;
-};
 
 }  // namespace
 
@@ -166,7 +146,7 @@ TEST(CsvImport, TwoImportsAtOnceKeepEveryRecord) {
 }
 
 TEST(CsvImport, AFullDiskStopsTheImportWithItsCauseAndLeavesTheFolderAsItWas) {
-  SmallDisk disk(QStringLiteral("192k"));
+  test::SmallDisk disk(QStringLiteral("192k"));
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
   const QString data = disk.path() + QStringLiteral("/data");
   QDir().mkpath(data);
@@ -184,7 +164,7 @@ TEST(CsvImport, AFullDiskStopsTheImportWithItsCauseAndLeavesTheFolderAsItWas) {
 }
 
 TEST(GsiTileImport, AReadOnlyFolderIsSaidToBeReadOnly) {
-  SmallDisk disk(QStringLiteral("1m"));
+  test::SmallDisk disk(QStringLiteral("1m"));
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
   const QString data = disk.path() + QStringLiteral("/data");
   test::WriteAll(data + QStringLiteral("/10/services.ini"), "[services]\r\n");
@@ -246,4 +226,38 @@ TEST(FolderBuilder, ARebuildKeepsEditedSettingsAndRemovesWhatKilledBuildsLeft) {
   EXPECT_TRUE(TemporariesUnder(dir.filePath("TNB_DATA")).isEmpty());
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("OTHER.tmp-Xy12Ab/keep")));
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("TNB_DATA/") + DataFolderLock::kFileName)) << "the lock is released";
+}
+
+TEST(FolderBuilder, TheLeafletCopyTakesRegularFilesOnly) {
+  QTemporaryDir dir;
+  const QString dist = dir.filePath("leaflet/dist/");
+  test::WriteAll(dist + "leaflet.js", "var L = {};");
+  test::WriteAll(dist + "leaflet.css", ".leaflet-pane {}");
+  test::WriteAll(dist + "images/marker-icon.png", "png");
+  test::WriteAll(dir.filePath("private.txt"), "not for the data folder");
+  ASSERT_TRUE(QFile::link(dir.filePath("private.txt"), dist + "images/linked.png"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dist + "images/fifo.png").constData(), 0644), 0);
+  BuildOptions o;
+  o.outDir = dir.filePath("TNB_DATA");
+  o.leafletDir = dir.filePath("leaflet");
+  BuildDataFolder(o);
+  EXPECT_EQ(QDir(dir.filePath("TNB_DATA/10/leaflet/images")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{"marker-icon.png"});
+  EXPECT_EQ(test::ReadAll(dir.filePath("TNB_DATA/10/leaflet/leaflet.js")), QByteArray("var L = {};"));
+
+  // The script itself a link (to a device, a FIFO or a file): the build stops and names it, and
+  // the folder built before stays as it was.
+  const auto before = Snapshot(dir.filePath("TNB_DATA"));
+  const QString linkTargets[] = {QStringLiteral("/dev/zero"), dist + "images/fifo.png", dir.filePath("private.txt")};
+  for (const QString& target : linkTargets) {
+    QFile::remove(dist + "leaflet.js");
+    ASSERT_TRUE(QFile::link(target, dist + "leaflet.js"));
+    try {
+      BuildDataFolder(o);
+      ADD_FAILURE() << "a link to " << target.toStdString() << " was copied";
+    } catch (const DataBuildError& e) {
+      EXPECT_NE(std::string(e.what()).find("leaflet.js: not a regular file"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Snapshot(dir.filePath("TNB_DATA")), before) << target.toStdString();
+  }
 }

@@ -34,7 +34,7 @@ class DemStoreTest : public ::testing::Test {
     workFolder_ = dir_.path() + "/10/";
   }
   DemStore Store(ServiceSettings services = ServiceSettings::Defaults()) const {
-    return DemStore(tileFolder_, workFolder_, services);
+    return DemStore(tileFolder_, workFolder_, services, dir_.path());
   }
   QString TileFile(const QString& code = kCode) const { return tileFolder_ + code + ".bh2"; }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 
+#include "geo/DataFolderLock.h"
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
 #include "geo/TextFile.h"
@@ -204,12 +205,14 @@ TEST_F(OnlineElevationTest, TakesTheValueAtThePointsPixelFromTheServedTile) {
   EXPECT_EQ(Query(point_).elevation, 12);
   server_.serve(TilePathOnServer(), TileWithTarget("-3.5"));
   EXPECT_EQ(Query(point_).elevation, -4);
+  // The ends of the plausible range are elevations still.
+  server_.serve(TilePathOnServer(), TileWithTarget("10000"));
+  EXPECT_EQ(Query(point_).elevation, 10000);
+  server_.serve(TilePathOnServer(), TileWithTarget("-500"));
+  EXPECT_EQ(Query(point_).elevation, -500);
 }
 
 TEST_F(OnlineElevationTest, PixelRowPicksTheLineAndPixelColumnTheValue) {
-  // Each value names its line and column: 1000·line + column.
-  server_.serve(TilePathOnServer(),
-                TextTile([](int l, int c) { return std::to_string(1000 * l + c); }));
   struct {
     double fx, fy;
     long long line, col;
@@ -226,9 +229,12 @@ TEST_F(OnlineElevationTest, PixelRowPicksTheLineAndPixelColumnTheValue) {
     const TilePixel got = PixelOf(p.lon, p.lat);
     ASSERT_EQ(got.tx, pixel_.tx);
     ASSERT_EQ(got.ty, pixel_.ty);
+    // Each value names its column, and whether it lies on the expected line (1000 + column) or
+    // not (5000 + column): all plausible elevations.
+    server_.serve(TilePathOnServer(), TextTile([&](int l, int col) { return std::to_string((l == c.line ? 1000 : 5000) + col); }));
     const DemStore::OnlineResult r = Query(p);
     EXPECT_TRUE(r.fromService);
-    EXPECT_EQ(r.elevation, 1000 * c.line + c.col);
+    EXPECT_EQ(r.elevation, 1000 + c.col);
   }
 }
 
@@ -242,6 +248,8 @@ TEST_F(OnlineElevationTest, NoDataZeroAndMalformedValuesFallBackToTheLocalTile) 
       {"empty value", TileWithTarget("")},
       {"not a number", TileWithTarget("abc")},
       {"beyond any elevation", TileWithTarget("-9999999")},
+      {"above the highest summit by far", TileWithTarget("10000.5")},
+      {"below the lowest land", TileWithTarget("-500.5")},
       {"beyond the integers", TileWithTarget("1e30")},
       {"short lines", [] { std::string t; for (int l = 0; l < 256; ++l) t += "50,50,50\n"; return t; }()},
       {"too few lines", "1,2,3\n4,5,6\n"},
@@ -254,6 +262,19 @@ TEST_F(OnlineElevationTest, NoDataZeroAndMalformedValuesFallBackToTheLocalTile) 
     EXPECT_FALSE(r.fromService);
     EXPECT_EQ(r.elevation, kLocal);
   }
+}
+
+TEST_F(OnlineElevationTest, WhileABuildHoldsTheDataFolderTheLocalTileAnswersWithoutADownload) {
+  server_.serve(TilePathOnServer(), TileWithTarget("3776"));
+  {
+    DataFolderLock build;
+    ASSERT_TRUE(build.acquire(dir_.path(), 0, nullptr));
+    const DemStore::OnlineResult r = Query(point_);
+    EXPECT_FALSE(r.fromService);
+    EXPECT_EQ(r.elevation, kLocal);
+    EXPECT_TRUE(server_.requests().empty());
+  }
+  EXPECT_TRUE(Query(point_).fromService);
 }
 
 TEST_F(OnlineElevationTest, SeaOnTheServiceFallsBackToTheLocalSeaElevation) {
@@ -390,6 +411,25 @@ TEST_F(DemStoreTest, ServiceSettingsReadTheServicesSectionAndKeepDefaultsForMiss
   EXPECT_EQ(s.gsiStd, defaults.gsiStd);
   EXPECT_EQ(s.gsiTerms, defaults.gsiTerms);
   EXPECT_EQ(FillTileAddress(s.gsiDem, 14, 14552, 6451), "http://127.0.0.1:8080/dem/14/14552/6451.txt?a=1,b=2");
+}
+
+TEST_F(DemStoreTest, ServiceAddressesOfOtherSchemesThanHttpAndFileKeepTheirDefaults) {
+  ASSERT_TRUE(WriteTextFileAtomically(workFolder_ + "services.ini",
+                                      "[services]\r\n"
+                                      "gsi_terms=javascript:alert(1)\r\n"
+                                      "osm_licence=JavaScript:alert(2)\r\n"
+                                      "leaflet_js=data:text/javascript,alert(3)\r\n"
+                                      "leaflet_css=../shared/leaflet.css\r\n"
+                                      "gsi_std=HTTPS://127.0.0.1:8082/{z}/{x}/{y}.png\r\n"
+                                      "gsi_ort=file:///srv/ort/{z}/{x}/{y}.jpg\r\n"));
+  const ServiceSettings s = ServiceSettings::Load(workFolder_);
+  const ServiceSettings defaults = ServiceSettings::Defaults();
+  EXPECT_EQ(s.gsiTerms, defaults.gsiTerms);
+  EXPECT_EQ(s.osmLicence, defaults.osmLicence);
+  EXPECT_EQ(s.leafletJs, defaults.leafletJs);
+  EXPECT_EQ(s.leafletCss, "../shared/leaflet.css");
+  EXPECT_EQ(s.gsiStd, "HTTPS://127.0.0.1:8082/{z}/{x}/{y}.png");
+  EXPECT_EQ(s.gsiOrt, "file:///srv/ort/{z}/{x}/{y}.jpg");
 }
 
 }  // namespace

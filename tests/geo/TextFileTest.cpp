@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "geo/TextFile.h"
+#include "support/SmallDisk.h"
 
 #include <sys/stat.h>
 
@@ -159,6 +160,42 @@ TEST(WriteTextFileAtomically, ReplacesTheWholeFileOrNothing) {
   EXPECT_FALSE(WriteTextFileAtomically(dir.filePath("no/such/folder/x.txt"), "x"));
   // No temporary files are left behind.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"1.03"}));
+}
+
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(WriteTextFileAtomically, AFullDiskIsAFailureWithItsCauseAndTheOldFileStays) {
+  test::SmallDisk disk(QStringLiteral("64k"));
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  const QString path = disk.path() + QStringLiteral("/1.03");
+  ASSERT_TRUE(WriteTextFileAtomically(path, "old\r\n"));
+  disk.fill();
+  // A small file fits in a write buffer: the failure shows only when it is flushed or closed.
+  for (const qsizetype size : {qsizetype{10}, qsizetype{100000}}) {
+    QString error;
+    EXPECT_FALSE(WriteTextFileAtomically(path, QByteArray(size, 'x'), &error)) << size;
+    EXPECT_EQ(error, QStringLiteral("No space left on device")) << size;
+    EXPECT_EQ(Contents(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"1.03", "filler"}));
+  }
+}
+
+TEST(WriteTextFileAtomically, ADeviceOrAFolderIsNotWrittenOver) {
+  QTemporaryDir dir;
+  QString error;
+  EXPECT_FALSE(WriteTextFileAtomically(QStringLiteral("/dev/full"), "x", &error));
+  EXPECT_EQ(error, QStringLiteral("not a regular file"));
+  EXPECT_FALSE(WriteTextFileAtomically(dir.path(), "x", &error));
+  EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+  // A link is written through to its file.
+  ASSERT_TRUE(WriteTextFileAtomically(dir.filePath("real.txt"), "old"));
+  ASSERT_TRUE(QFile::link(dir.filePath("real.txt"), dir.filePath("link.txt")));
+  ASSERT_TRUE(WriteTextFileAtomically(dir.filePath("link.txt"), "new"));
+  EXPECT_TRUE(QFileInfo(dir.filePath("link.txt")).isSymLink());
+  EXPECT_EQ(Contents(dir.filePath("real.txt")), QByteArray("new"));
 }
 
 }  // namespace

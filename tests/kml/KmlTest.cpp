@@ -8,6 +8,7 @@
 #include "kml/KmlWriter.h"
 #include "kml/NearbyNames.h"
 #include "support/DataFolder.h"
+#include "support/HostileText.h"
 
 namespace tnb {
 namespace {
@@ -157,6 +158,40 @@ TEST(KmlTest, ShortFormAndTheWrittenFile) {
   EXPECT_TRUE(ParsesAsXml(lines, &written));
   r.pointName.clear();
   EXPECT_FALSE(ShortKmlLines(r, "/ya/").join("").contains("<name>R"));
+}
+
+// The <name> texts of a KML document, in order; *error set when it is not well-formed XML.
+QStringList KmlNames(const QByteArray& document, QString* error) {
+  QXmlStreamReader xml(document);
+  QStringList names;
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("name"))
+      names << xml.readElementText();
+  *error = xml.hasError() ? xml.errorString() : QString();
+  return names;
+}
+
+TEST(KmlTest, HostileNamesAndTitlesParseAndReadBackWhole) {
+  NearbyNameList names;
+  for (const QString& name : test::HostileNames()) names.push_back({name, "", 35.32f, 138.7f, 12, 2000});  // huts keep "&"
+  KmlRequest r;
+  r.viewLat = "35.36";
+  r.viewLon = "138.73";
+  r.pointName = test::HostileNames().join(QString());
+  const QString iconFolder = "/data/it's <&> \"ya\"/";
+  QString error;
+  const QStringList full = KmlNames(QByteArray("\xEF\xBB\xBF") + FullKmlLines(r, names, {}, iconFolder).join("\r\n").toUtf8(), &error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  const QStringList shortForm = KmlNames(ShortKmlLines(r, iconFolder).join("\r\n").toUtf8(), &error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  // What XML can hold of each name: NUL and the other control characters but tab and line breaks
+  // are left out, and a CR LF reads as one line break.
+  auto held = [](QString name) {
+    name.remove(QChar(0)).remove(QChar(7));
+    return name.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  };
+  for (const QString& name : test::HostileNames()) EXPECT_TRUE(full.contains(held(name))) << name.left(60).toStdString();
+  EXPECT_TRUE(shortForm.contains(held(r.pointName)));
 }
 
 }  // namespace

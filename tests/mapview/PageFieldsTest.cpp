@@ -85,10 +85,8 @@ TEST(PageFields, ClassSuffix) {
   EXPECT_EQ(SummitClassSuffix(4), "");
 }
 
-TEST(PageText, SlashPathEscapesAndDateTimes) {
+TEST(PageText, SlashPathUrlTextAndDateTimes) {
   EXPECT_EQ(ToSlashPath("C:\\a\\b c\\d.jpg"), "C:/a/b c/d.jpg");
-  EXPECT_EQ(JsStringText("a'b\"c\\d</script>\n"), "a\\'b\\\"c\\\\d\\x3C/script\\x3E\\n");
-  EXPECT_EQ(HtmlText("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
   EXPECT_EQ(PathAsUrlText("/p/a#1?.jpg%"), "/p/a%231%3F.jpg%25");
   EXPECT_EQ(FormatPageDateTime(45415.0), "2024/05/03");
   EXPECT_EQ(FormatPageDateTime(45415.0 + (9 * 3600 + 2 * 60 + 30) / 86400.0), "2024/05/03 9:02:30");

@@ -142,7 +142,7 @@ TEST(SmallMapPage, WrittenInUtf8) {
   QTemporaryDir dir;
   SmallMapRequest rq;
   const QString path = dir.filePath("ssmap.html");
-  ASSERT_TRUE(BuildSmallMapPage(rq, Services(), path).isEmpty());
+  ASSERT_TRUE(BuildSmallMapPage(rq, Services(), dir.path(), path).isEmpty());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();

@@ -32,6 +32,15 @@ TEST(RouteCsv, LinesOfAClimbAndADrop) {
   EXPECT_TRUE(lines[7].endsWith(",山頂"));
 }
 
+TEST(RouteCsv, NamesWithCommasOrQuotesStayInTheirColumn) {
+  RouteState route = Route({500, 800});
+  route.points[1].name = QStringLiteral("北岳,間ノ岳 \"縦走\"");
+  const QStringList lines = ComposeRouteCsv(route, QStringLiteral("a,b"));
+  EXPECT_EQ(lines[0], "\"a,b\"");
+  EXPECT_TRUE(lines[7].endsWith(",\"北岳,間ノ岳 \"\"縦走\"\"\"")) << lines[7].toStdString();
+  EXPECT_EQ(lines[7].section(QLatin1Char(','), 0, 4).count(QLatin1Char(',')), 4);
+}
+
 TEST(RouteCsv, FileIsCp932WithCrLf) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("高低図.csv"));
@@ -99,8 +108,8 @@ TEST(RouteMapPage, StartPointAndClickHandler) {
   EXPECT_TRUE(lines.contains("        \tdocument.getElementById(\"lng\").value = e.latlng.lng.toString();"));
   EXPECT_EQ(lines.last(), "</html>");
   QTemporaryDir dir;
-  EXPECT_TRUE(BuildRouteMapPage(35.6586f, 139.7454f, ServiceSettings::Defaults(), dir.filePath("smap.html")).isEmpty());
-  EXPECT_FALSE(BuildRouteMapPage(35.6586f, 139.7454f, ServiceSettings::Defaults(), dir.filePath("no/smap.html")).isEmpty());
+  EXPECT_TRUE(BuildRouteMapPage(35.6586f, 139.7454f, ServiceSettings::Defaults(), dir.path(), dir.filePath("smap.html")).isEmpty());
+  EXPECT_FALSE(BuildRouteMapPage(35.6586f, 139.7454f, ServiceSettings::Defaults(), dir.path(), dir.filePath("no/smap.html")).isEmpty());
 }
 
 }  // namespace

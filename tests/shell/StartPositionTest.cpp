@@ -5,6 +5,7 @@
 #include <QFileDevice>
 #include <QTemporaryDir>
 
+#include "geo/DataFolderLock.h"
 #include "shell/StartPosition.h"
 
 #include <sys/stat.h>
@@ -123,7 +124,7 @@ TEST_F(StartPositionTest, ZoomIsRaisedForTheMapButWrittenBackAsStored) {
     LoadStartPosition(s, path());
     EXPECT_EQ(s.mapZoom, c.mapZoom);
     EXPECT_EQ(s.savedZoom, c.stored);
-    ASSERT_TRUE(SaveStartPosition(s, "35.5", "139.25", path()));
+    ASSERT_TRUE(SaveStartPosition(s, "35.5", "139.25", dir.path(), path()));
     EXPECT_EQ(ReadBytes(), QByteArray("35.5,139.25,") + c.writtenZoom + ",/photos/folder,/gpx/folder\r\n");
   }
 }
@@ -131,7 +132,7 @@ TEST_F(StartPositionTest, ZoomIsRaisedForTheMapButWrittenBackAsStored) {
 TEST_F(StartPositionTest, NoPickedPointWritesTwoLeadingCommasAndNextStartIsTheDefaultPosition) {
   AppState s;
   s.savedZoom = 13;
-  ASSERT_TRUE(SaveStartPosition(s, "", "", path()));
+  ASSERT_TRUE(SaveStartPosition(s, "", "", dir.path(), path()));
   EXPECT_EQ(ReadBytes(), QByteArray(",,13,,\r\n"));
   AppState next = Dirty();
   LoadStartPosition(next, path());  // a short line: the defaults
@@ -140,7 +141,7 @@ TEST_F(StartPositionTest, NoPickedPointWritesTwoLeadingCommasAndNextStartIsTheDe
 
   // With long folder names the line is read: the empty latitude reads as 0, below 25.
   s.photoFolder = "/home/user/pictures/mountains";
-  ASSERT_TRUE(SaveStartPosition(s, "", "", path()));
+  ASSERT_TRUE(SaveStartPosition(s, "", "", dir.path(), path()));
   EXPECT_TRUE(ReadBytes().startsWith(",,13,/home/user/pictures/mountains,"));
   next = Dirty();
   LoadStartPosition(next, path());
@@ -201,7 +202,7 @@ TEST_F(StartPositionTest, JapaneseFoldersRoundTripAndCp932FilesAreRead) {
   s.savedZoom = 14;
   s.photoFolder = QString::fromUtf8("/home/山田/写真/");
   s.gpxFolder = QString::fromUtf8("/home/山田/GPS ログ/");
-  ASSERT_TRUE(SaveStartPosition(s, "35.36", "138.72", path()));
+  ASSERT_TRUE(SaveStartPosition(s, "35.36", "138.72", dir.path(), path()));
   AppState back = Dirty();
   LoadStartPosition(back, path());
   EXPECT_EQ(back.photoFolder, s.photoFolder);
@@ -230,11 +231,11 @@ TEST_F(StartPositionTest, SavingReplacesTheWholeFileAndAFailedSaveChangesNothing
   WriteBytes(QByteArray(200, 'x') + "\r\nsecond line\r\n");
   AppState s;
   s.savedZoom = 12;
-  ASSERT_TRUE(SaveStartPosition(s, "35.5", "139.25", path()));
+  ASSERT_TRUE(SaveStartPosition(s, "35.5", "139.25", dir.path(), path()));
   EXPECT_EQ(ReadBytes(), QByteArray("35.5,139.25,12,,\r\n"));
 
   // A folder that does not exist: nothing is written, nothing reported as success.
-  EXPECT_FALSE(SaveStartPosition(s, "35.5", "139.25", dir.filePath("missing/1.03")));
+  EXPECT_FALSE(SaveStartPosition(s, "35.5", "139.25", dir.path(), dir.filePath("missing/1.03")));
   EXPECT_FALSE(QFile::exists(dir.filePath("missing/1.03")));
 }
 
@@ -255,7 +256,7 @@ TEST_F(StartPositionTest, AFailedSaveLeavesTheOldFileWhole) {
   const bool permissionsBind = !probe.open(QIODevice::WriteOnly);
   if (!permissionsBind) probe.remove();
   if (permissionsBind) {
-    EXPECT_FALSE(SaveStartPosition(s, "35.5", "139.25", lockedFile));
+    EXPECT_FALSE(SaveStartPosition(s, "35.5", "139.25", dir.path(), lockedFile));
     QFile f(lockedFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("36.0,138.0,13,/old/photos,/old/gpx\r\n"));
@@ -275,8 +276,23 @@ TEST_F(StartPositionTest, SavingWritesANewFileBesideTheOldOneAndSwapsThemAtTheEn
   ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
   AppState s;
   s.savedZoom = 14;
-  ASSERT_TRUE(SaveStartPosition(s, "35.5", "139.25", path()));
+  ASSERT_TRUE(SaveStartPosition(s, "35.5", "139.25", dir.path(), path()));
   EXPECT_EQ(reader.readAll(), old);
   EXPECT_EQ(ReadBytes(), QByteArray("35.5,139.25,14,,\r\n"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"1.03"}) << "no temporary file is left behind";
+}
+
+TEST_F(StartPositionTest, SavingWaitsForTheDataFolderAndLeavesItAloneWhileABuildHoldsIt) {
+  const QByteArray old = "36.0,138.0,13,/old/photos,/old/gpx\r\n";
+  WriteBytes(old);
+  AppState s;
+  s.savedZoom = 14;
+  {
+    DataFolderLock build;
+    ASSERT_TRUE(build.acquire(dir.path(), 0, nullptr));
+    EXPECT_FALSE(SaveStartPosition(s, "35.5", "139.25", dir.path(), path()));
+    EXPECT_EQ(ReadBytes(), old);
+  }
+  EXPECT_TRUE(SaveStartPosition(s, "35.5", "139.25", dir.path(), path()));
+  EXPECT_EQ(ReadBytes(), QByteArray("35.5,139.25,14,,\r\n"));
 }

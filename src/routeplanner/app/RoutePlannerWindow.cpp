@@ -65,7 +65,7 @@ RoutePlannerWindow::RoutePlannerWindow(const PlannerPaths& paths, const QString&
       paths_(paths),
       lockPath_(lockPath),
       services_(ServiceSettings::Load(paths.workFolder)),
-      store_(paths.tileFolder, paths.programFolder, services_) {
+      store_(paths.tileFolder, paths.programFolder, services_, paths.dataFolder) {
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(QStringLiteral("Tenbora MAP"));
   CreateControls();
