@@ -12,6 +12,8 @@ struct LinkParameters {
   int zoneHours = 9;          // Z: the camera clock = GPS time + Z hours (Japan: 9)
   int correctionSeconds = 0;  // C: added to every photo time
   int extraHours = 1;         // E: photos up to 2·E hours before and after the track are taken
+
+  bool operator==(const LinkParameters&) const = default;
 };
 
 inline constexpr int kMinZoneHours = -12;
