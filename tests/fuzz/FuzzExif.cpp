@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   TNB_FUZZ_CHECK(i.width > 0 && i.height > 0);
-  TNB_FUZZ_CHECK(ParsePhotoDateTime(i.dateTime).has_value());
+  // A photo with a maker tag but no shooting date has no date-time (the folder scan dates it now).
+  TNB_FUZZ_CHECK(i.dateTime.isEmpty() ? i.hasExif : ParsePhotoDateTime(i.dateTime).has_value());
   TNB_FUZZ_CHECK(std::fabs(i.lat) <= 90.0f && std::fabs(i.lon) <= 180.0f);
   TNB_FUZZ_CHECK(!i.hasPosition || (!i.latitude.isEmpty() && !i.longitude.isEmpty()));
   if (!i.directionDisplay.isEmpty())
