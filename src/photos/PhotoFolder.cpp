@@ -43,6 +43,10 @@ QString PhotoLimitMessage() {
   return QStringLiteral("%1個以上の画像があるので%1個のみ表示します。").arg(PHOTO_LIMIT);
 }
 
+bool IsPhotoFileName(const QString& path) {
+  return QFileInfo(path).suffix().toUpper().contains(QLatin1String("JPG"));
+}
+
 QStringList ListPhotoFiles(const QString& folder) {
   QStringList names;
   const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

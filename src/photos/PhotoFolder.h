@@ -12,6 +12,12 @@ inline constexpr int PHOTO_LIMIT = 1000;
 // Shown when a folder holds more JPEG files than that.
 QString PhotoLimitMessage();
 
+// The messages of choosing and dropping files.
+inline constexpr char kNotJpegMessage[] = "JPEG形式以外のフォーマットには対応していません";
+inline constexpr char kDropUnsupportedMessage[] = "JPG（写真ファイル）、GPX以外のファイルには対応していません";
+// Whether a chosen or dropped file is taken as a photo: its extension, upper-cased, contains "JPG".
+bool IsPhotoFileName(const QString& path);
+
 // The JPEG files ("*.jpg" in any letter case) of a folder, in name order.
 QStringList ListPhotoFiles(const QString& folder);
 

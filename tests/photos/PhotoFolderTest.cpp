@@ -33,6 +33,11 @@ TEST(PhotoFolder, LimitKeepsTheChosenPhotoAndThoseAfterIt) {
   EXPECT_EQ(PhotoLimitMessage(), "1000個以上の画像があるので1000個のみ表示します。");
 }
 
+TEST(PhotoFolder, PhotoFileNames) {
+  for (const char* yes : {"a.jpg", "/x/B.JPG", "c.Jpg", "d.xjpgx"}) EXPECT_TRUE(IsPhotoFileName(yes)) << yes;
+  for (const char* no : {"a.jpeg", "b.png", "jpg", "/x.jpg/c.gpx"}) EXPECT_FALSE(IsPhotoFileName(no)) << no;
+}
+
 // A folder of 1200 photos without maker tags, dated by their file times a minute apart: the names
 // run against the times (p0001 is the newest, 2 May 10:00), and p0001..p0601 are of 2 May, the
 // rest of 1 May.
