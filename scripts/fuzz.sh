@@ -12,7 +12,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TNB_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 SHARED="${TNB_SHARED_DATA:-$ROOT/../shared/data}"
 DATA="${TNB_FUZZ_DATA_FOLDER:-$ROOT/build/Tenbora/TNB_DATA}"
-ALL=(elevation_tile online_elevation gsi_tile name_lists declination start_position services_ini csv_import gpx)
+ALL=(elevation_tile online_elevation gsi_tile name_lists declination start_position services_ini csv_import gpx exif)
 WHICH="${1:-all}"
 SECONDS_EACH="${2:-120}"
 if [ "$WHICH" = all ]; then TARGETS=("${ALL[@]}"); else TARGETS=("$WHICH"); fi
@@ -48,6 +48,7 @@ real_seeds() {
         awk -F, 'NR > 1 && NR <= 40 { d = int($3); m = int(($3 - d) * 60); printf "x,y,%d°%d′,533805\r\n", d, m }' \
           "$SHARED/declination/gsi_declination_table_1deg.csv" > "$dir/gsi_1deg.03" ;;
     gpx) cp "$SHARED"/gpx/*.gpx "$dir" 2>/dev/null || true ;;
+    exif) cp "$SHARED"/photos/*.jpg "$dir" 2>/dev/null || true ;;
     start_position) [ -f "$DATA/10/1.03" ] && cp "$DATA/10/1.03" "$dir/" ;;
     services_ini) [ -f "$DATA/10/services.ini" ] && cp "$DATA/10/services.ini" "$dir/" ;;
     csv_import)

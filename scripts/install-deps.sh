@@ -8,7 +8,7 @@ APT_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   qt6-webchannel-dev libgl-dev qt6-qpa-plugins libqt6webenginecore6-bin
-  libexiv2-dev libturbojpeg0-dev libgdal-dev
+  libexiv2-dev libturbojpeg0-dev libgdal-dev libimage-exiftool-perl
   fonts-noto-cjk xvfb xauth x11-apps
 )
 # Node.js may come from another source than Debian; take Debian's only when npm is absent.

@@ -15,6 +15,8 @@ int RunAlign(const QStringList& args);
 int RunKml(const QStringList& args);
 int RunGpx(const QStringList& args);
 int RunRoute(const QStringList& args);
+int RunExif(const QStringList& args);
+int RunLink(const QStringList& args);
 
 std::vector<Command> AllCommands(const std::function<int(const QStringList& args)>& runData) {
   std::vector<Command> commands = DataCommandEntries();
@@ -60,6 +62,12 @@ std::vector<Command> AllCommands(const std::function<int(const QStringList& args
       {"route", "legs, totals, course constant and walking time of a route through the given points "
        "(elevations from the local tiles; a point without a tile counts as 0 m)",
        "--points \"LAT,LON;LAT,LON;...\" [--data DIR] [--json]", RunRoute, false},
+      {"exif", "the facts of photos from their EXIF data: position (WGS84), altitude, image direction, shooting "
+       "time as the camera wrote it, camera, exposure, orientation and pixel size",
+       "FILE.jpg... [--json]", RunExif, false},
+      {"link", "where the photos of a folder would lie on a GPS track by their shooting times (camera in Japan time "
+       "plus --offset seconds; photos up to two hours around the track; nothing is written)",
+       "--gpx FILE.gpx --photos DIR [--offset S] [--json]", RunLink, false},
   };
   commands.insert(commands.end(), own.begin(), own.end());
   return commands;

@@ -4,13 +4,9 @@
 
 #include "databuild/NameFiles.h"
 #include "databuild/TileWriter.h"
+#include "photos/MagneticDeclination.h"
 
 namespace tnb::databuild {
-
-double DeclinationMinutes(double lat, double lon) {
-  const double dp = lat - 37.0, dl = lon - 138.0;
-  return 460.585 + 19.003 * dp - 6.265 * dl + 0.009 * dp * dp + 0.024 * dp * dl - 0.591 * dl * dl;
-}
 
 QString FormatDeclination(double minutes) {
   const bool negative = minutes < 0;
@@ -30,7 +26,7 @@ QStringList DeclinationLines() {
           const double lat = o.lat + 2.5 / 60.0, lon = o.lon + 0.0625;
           lines << QStringLiteral("%1,%2,%3,%4")
                        .arg(QString::number(lat, 'f', 4), QString::number(lon, 'f', 4),
-                            FormatDeclination(DeclinationMinutes(lat, lon)), SecondLevelCode(p, u, q, v));
+                            FormatDeclination(MagneticDeclinationMinutes(lat, lon)), SecondLevelCode(p, u, q, v));
         }
   return lines;
 }

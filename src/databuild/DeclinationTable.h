@@ -7,8 +7,6 @@
 
 namespace tnb::databuild {
 
-// Westward declination in arc-minutes at a position (degrees).
-double DeclinationMinutes(double lat, double lon);
 // "7°20′": degrees and rounded minutes.
 QString FormatDeclination(double minutes);
 // The lines for every second-level mesh of the first-level meshes P 36–68 × U 22–45

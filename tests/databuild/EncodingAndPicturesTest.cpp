@@ -9,6 +9,7 @@
 #include "databuild/Pictures.h"
 #include "databuild/TileWriter.h"
 #include "geo/DemStore.h"
+#include "photos/MagneticDeclination.h"
 
 using namespace tnb;
 using namespace tnb::databuild;
@@ -187,7 +188,7 @@ TEST(MapIcons, ArrowsPointInTheirDirection) {
 
 TEST(Declination, FormulaAndTextForm) {
   // The formula's worked example: Tokyo 35.68 N, 139.70 E gives 7°03.1′ west.
-  EXPECT_NEAR(DeclinationMinutes(35.68, 139.70), 7 * 60 + 3.1, 0.05);
+  EXPECT_NEAR(MagneticDeclinationMinutes(35.68, 139.70), 7 * 60 + 3.1, 0.05);
   EXPECT_EQ(FormatDeclination(7 * 60 + 20.4), QStringLiteral("7°20′"));
   EXPECT_EQ(FormatDeclination(7 * 60 + 59.6), QStringLiteral("8°0′"));
   const QStringList lines = DeclinationLines();
