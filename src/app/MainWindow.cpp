@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include "app/PanoramaController.h"
+#include "app/ZoomUpController.h"
 #include "birdseye/BirdsEyeScreen.h"
 #include "mapview/MapControlPanel.h"
 #include "output/SaveJpegDialog.h"
@@ -32,7 +33,7 @@
 #include "shell/ScreenLayout.h"
 #include "shell/StartPosition.h"
 #include "zoomup/CameraControlPanel.h"
-#include "zoomup/CameraScreen.h"
+#include "zoomup/ZoomUpScreen.h"
 
 namespace tnb {
 
@@ -115,6 +116,7 @@ void MainWindow::InstallMapColumn() {
   connect(column, &MapControlPanel::sunMoonCalendarClosed, this,
           [this] { panoramaScreen_->SetSunMoonCalendarChecked(false); });
   panoramaController_ = new PanoramaController(*this, *column);
+  zoomUpController_ = new ZoomUpController(*this, *column);
   AddKeyPreviewHandler([this, column](QKeyEvent* e) {
     // Pressing Ctrl closes the small map and, with a bearing under the pointer on the panorama's
     // compass band, opens it again with a line in that direction. Letting Ctrl go leaves it alone.
@@ -156,7 +158,7 @@ void MainWindow::CreateWidgets() {
   panoramaScreen_ = new PanoramaScreen(this);
   // The drawing conditions belong to the camera screen but float over the panorama screen too.
   cameraControls_ = new CameraControlPanel(paths_.lensPicture, this);
-  cameraScreen_ = new CameraScreen(cameraControls_, this);
+  zoomUpScreen_ = new ZoomUpScreen(cameraControls_, this);
   birdsEyeScreen_ = new BirdsEyeScreen(this);
 
   waitingPanel_ = Named(new QLabel(QString::fromUtf8("お待ちください"), this), "Panel37");
@@ -311,7 +313,7 @@ void MainWindow::ApplyScreenMode() {
   if (!mapScreen_) return;
   const int mode = state_.screenMode;
   // Common steps: hide what belongs to the other modes.
-  for (ViewScreen* screen : std::initializer_list<ViewScreen*>{panoramaScreen_, cameraScreen_, birdsEyeScreen_})
+  for (ViewScreen* screen : std::initializer_list<ViewScreen*>{panoramaScreen_, zoomUpScreen_, birdsEyeScreen_})
     screen->PrepareLayout(mode, content_);
   mapHint_->hide();
   progressPanel_->move((mapBrowser_->width() - progressPanel_->width()) / 2, 330);
@@ -329,8 +331,8 @@ void MainWindow::ApplyScreenMode() {
     case kCameraScreen:
       mapScreen_->hide();
       panoramaScreen_->SetControlColumnWidth(150);
-      cameraScreen_->LayOut(context);
-      progressPanel_->move((cameraScreen_->pictureWidth() - progressPanel_->width()) / 2, 330);
+      zoomUpScreen_->LayOut(context);
+      progressPanel_->move((zoomUpScreen_->pictureWidth() - progressPanel_->width()) / 2, 330);
       break;
     case kBirdsEyeScreen:
       mapScreen_->hide();
@@ -381,7 +383,7 @@ void MainWindow::LayoutPanoramaMode() {
   const int w = panoramaScreen_->pictureWidth();
   progressPanel_->move((w - progressPanel_->width()) / 2, 330);
   cameraControls_->hide();
-  cameraControls_->move(width() - CameraScreen::kColumnWidth + 10, 125);
+  cameraControls_->move(width() - ZoomUpScreen::kColumnWidth + 10, 125);
 }
 
 // ---------------------------------------------------------------- lens

@@ -15,8 +15,6 @@ int LensFromSliderColumn(int x) {
   return f;
 }
 
-int LensPictureWidth(int focal) { return Trunc((focal - 50) / 450.0 * 68) + 22; }
-
 int LensAfterWheel(int focal, int steps) {
   return std::clamp(focal + steps * kWheelStepMm, kLensMinMm, kLensMaxMm);
 }

@@ -14,8 +14,6 @@ inline constexpr int kLensSliderHeight = 32;
 
 // The focal length for a pointer column of the lens slider (50–400 mm in steps of 10).
 int LensFromSliderColumn(int x);
-// The width of the lens picture on the slider for a focal length.
-int LensPictureWidth(int focal);
 // The focal length after wheel steps (positive forward), 5 mm each, kept within 50–400.
 int LensAfterWheel(int focal, int steps);
 

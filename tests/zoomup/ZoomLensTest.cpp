@@ -11,8 +11,6 @@ TEST(ZoomLens, SliderColumns) {
     int column, focal;
   } cases[] = {{0, 50}, {22, 50}, {23, 60}, {45, 200}, {74, 390}, {75, 400}, {106, 400}};
   for (const Case& c : cases) EXPECT_EQ(LensFromSliderColumn(c.column), c.focal) << "column " << c.column;
-  EXPECT_EQ(LensPictureWidth(50), 22);
-  EXPECT_EQ(LensPictureWidth(400), 22 + 52);
 }
 
 TEST(ZoomLens, TenWheelStepsAndTheirPreview) {
