@@ -2,6 +2,7 @@
 // 200 km, from a point of a data folder (the first drawing of each lens reads the tiles cold; the
 // figures are the median of the following runs).
 #include <QGuiApplication>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,19 @@
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
 #include "zoomup/ZoomUpEngine.h"
+
+namespace {
+
+// CPU seconds of the whole process (both drawing threads): unlike the wall time, not stretched
+// by other programs holding the cores.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
@@ -43,17 +57,20 @@ int main(int argc, char** argv) {
       c.distance = distance;
       c.width = 1224;
       c.height = 700;
-      std::vector<double> wall;
+      std::vector<double> wall, cpu;
       tnb::ZoomResult r;
       for (int i = 0; i <= kRuns; ++i) {
         rq.seed = static_cast<uint64_t>(i + 1);
+        const double c0 = ProcessCpuSeconds();
         r = engine.Render(rq);
-        if (i > 0) wall.push_back(r.seconds);
+        if (i > 0) wall.push_back(r.seconds), cpu.push_back(ProcessCpuSeconds() - c0);
       }
       std::sort(wall.begin(), wall.end());
-      std::printf("%3d mm, %3d km: median %.3f s (min %.3f, max %.3f) | tiles %d (+%d missing), triangles %lld, "
-                  "visible %d%s\n",
-                  focal, distance, wall[wall.size() / 2], wall.front(), wall.back(), r.tilesLoaded, r.tilesMissing,
+      std::sort(cpu.begin(), cpu.end());
+      std::printf("%3d mm, %3d km: median %.3f s wall (min %.3f, max %.3f), %.3f s CPU | tiles %d (+%d missing), "
+                  "triangles %lld, visible %d%s\n",
+                  focal, distance, wall[wall.size() / 2], wall.front(), wall.back(), cpu[cpu.size() / 2],
+                  r.tilesLoaded, r.tilesMissing,
                   static_cast<long long>(r.triangles), r.visibleCount,
                   focal == 100 && distance == 100 ? "   (goal: at most 0.3 s)" : "");
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
 
 #include "geo/ExchangeSort.h"
 #include "geo/GeoPos.h"
@@ -283,15 +284,25 @@ void ZoomUpEngine::DrawFarSummits() {
   }
 }
 
-bool ZoomUpEngine::ProjectTile(const QString& code, float& tileDistance, float& tileAzimuth, int& step) {
+ZoomUpEngine::PreparedTile ZoomUpEngine::PrepareTile(const QString& code, const ShadeParams& shade, DrawRandom rng,
+                                                     TileGrid& g) const {
+  PreparedTile t;
+  t.exists = ProjectTile(code, g, t.distance, t.azimuth);
+  if (t.exists) {
+    ChooseDiagonals(g);
+    ColourPosts(g, shade, camera_.cloudAlt, rng);
+  }
+  return t;
+}
+
+bool ZoomUpEngine::ProjectTile(const QString& code, TileGrid& g, float& tileDistance, float& tileAzimuth) const {
   const ZoomCamera& c = camera_;
-  TileGrid& g = grid_;
   const GeoPos o = MeshOrigin(code);
   const PanoramaObserver obs{c.obsLat, c.obsLon, c.eyeElev};
   const Sight centre = TileCentreSight(obs, code);
   tileDistance = centre.distance;
   tileAzimuth = centre.azimuth;
-  step = SamplingStep(tileDistance, c.scale);
+  const int step = SamplingStep(tileDistance, c.scale);
   const int half = c.width / 2;
   auto column = [&](float azimuth) { return ClampOff(RelativeAzimuthTo(azimuth, c.direction) * c.scale + half); };
   auto row = [&](float angle) {
@@ -374,7 +385,15 @@ void ZoomUpEngine::DrawPass(const ZoomPass& pass, ZoomResult& result) {
   shade.darkFactor = request_.darkFactor;
   bool seaDone = false;
   float previous = 1e9f;
+  // Tile t + 1 is projected and coloured on a second thread while tile t is filled.
+  auto prepare = [this, &tiles, &shade, &pass](size_t t) {
+    return PrepareTile(tiles[t].code, shade, DrawRandom::For(request_.seed, 2 + pass.quadrant, t), *grids_[t % 2]);
+  };
+  std::future<PreparedTile> next;
+  if (!tiles.empty()) next = std::async(std::launch::async, prepare, size_t{0});
   for (size_t t = 0; t < tiles.size(); ++t) {
+    const PreparedTile tile = next.get();
+    if (t + 1 < tiles.size()) next = std::async(std::launch::async, prepare, t + 1);
     const float d = tiles[t].distance;
     if (c.CloudsOn() && d <= c.cloudDistance && previous > c.cloudDistance)
       FillPixelRect(working_, pass.x0, c.cloudRow, pass.x1, c.height, kWhite24);
@@ -384,16 +403,8 @@ void ZoomUpEngine::DrawPass(const ZoomPass& pass, ZoomResult& result) {
       if (pen) DrawPixelLine(working_, 0, c.seaRow, pass.x1, c.seaRow, kBlack24);
     }
     previous = d;
-    float tileDistance = 0, tileAzimuth = 0;
-    int step = 1;
-    if (ProjectTile(tiles[t].code, tileDistance, tileAzimuth, step)) {
-      ++result.tilesLoaded;
-      ChooseDiagonals(grid_);
-      ColourPosts(grid_, shade, c.cloudAlt, rng);
-    } else {
-      ++result.tilesMissing;
-    }
-    raster.DrawTile(grid_, tileDistance, tileAzimuth);
+    ++(tile.exists ? result.tilesLoaded : result.tilesMissing);
+    raster.DrawTile(*grids_[t % 2], tile.distance, tile.azimuth);
     if (progress_) progress_(Trunc(static_cast<double>(t) / tiles.size() * 100));
   }
   result.triangles += raster.counters.triangles;

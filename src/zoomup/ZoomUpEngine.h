@@ -5,7 +5,9 @@
 // title and the compass icon. One rendering at a time: a request while busy is ignored.
 #include <QImage>
 #include <QString>
+#include <array>
 #include <atomic>
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -83,7 +85,13 @@ class ZoomUpEngine {
   void PaintBackground(DrawRandom& rng);
   void DrawFarSummits();
   void DrawPass(const ZoomPass& pass, ZoomResult& result);
-  bool ProjectTile(const QString& code, float& tileDistance, float& tileAzimuth, int& step);
+  // A tile projected, with diagonals and post colours, ready to be filled.
+  struct PreparedTile {
+    bool exists = false;
+    float distance = 0, azimuth = 0;  // of the tile centre
+  };
+  PreparedTile PrepareTile(const QString& code, const ShadeParams& shade, DrawRandom rng, TileGrid& g) const;
+  bool ProjectTile(const QString& code, TileGrid& g, float& tileDistance, float& tileAzimuth) const;
   int TestVisibility();
   Colour24 BackgroundColour() const;
 
@@ -102,7 +110,8 @@ class ZoomUpEngine {
   ZoomCamera camera_;
   float magDecl_ = kDefaultDeclination;
   QImage base_, working_;
-  TileGrid grid_;
+  // Two grids: the next tile is prepared on a second thread while the current one is filled.
+  std::array<std::unique_ptr<TileGrid>, 2> grids_{std::make_unique<TileGrid>(), std::make_unique<TileGrid>()};
   std::atomic<bool> busy_{false};
   std::function<void(int)> progress_;
 };
