@@ -18,6 +18,7 @@
 #include "mapview/MapControlPanel.h"
 #include "output/SaveJpegDialog.h"
 #include "output/ZoomUpExport.h"
+#include "render/LabelMenuDialog.h"
 #include "render/PanoramaScreen.h"
 #include "shell/ImageBox.h"
 #include "zoomup/CameraControlPanel.h"
@@ -74,6 +75,7 @@ ZoomUpController::ZoomUpController(MainWindow& window, MapControlPanel& column)
     engine_->RedrawRuler(magnetic);
     screen_.ShowRendering();
   });
+  connect(&screen_, &ZoomUpScreen::objectMenuRequested, this, &ZoomUpController::OpenLabelMenu);
   connect(&screen_, &ZoomUpScreen::backToPanoramaRequested, this, &ZoomUpController::BackToPanorama);
   connect(&screen_, &ZoomUpScreen::backToMapRequested, this, &ZoomUpController::BackToMap);
   connect(&screen_, &ZoomUpScreen::helpRequested, &column_, &MapControlPanel::OpenHelpPage);
@@ -272,6 +274,56 @@ void ZoomUpController::BackToMap() {
   engine_->Clear();
   screen_.ClearPicture();
   window_.SetScreenMode(kMapScreen);
+}
+
+void ZoomUpController::OpenLabelMenu(int index) {
+  if (rendering_ || index < 0 || index >= static_cast<int>(engine_->Points().size())) return;
+  const LabelCandidate object = engine_->Points()[index];
+  const GeoPos mapPos = ShiftToMapDatum(object.lat, object.lon).pos;
+  switch (LabelMenuDialog::Ask(object, /*birdsEyeAvailable=*/false, &window_)) {
+    case LabelChoice::kPanorama: {
+      state_.obsLat = object.lat;
+      state_.obsLon = object.lon;
+      state_.obsElev = object.elevation;
+      state_.obsLatWgs = static_cast<float>(mapPos.lat);
+      state_.obsLonWgs = static_cast<float>(mapPos.lon);
+      state_.viewTitle = PanoramaFromObjectTitle(object.name, object.elevation);
+      state_.viewAzimuth = direction_;
+      engine_->Clear();
+      screen_.ClearPicture();
+      window_.SetScreenMode(kPanoramaScreen);
+      window_.panoramaController()->DrawPanorama();
+      PeakRecord record;
+      record.name = object.name;
+      record.reading = object.reading;
+      record.elevation = object.elevation;
+      record.lat = object.lat;
+      record.lon = object.lon;
+      record.kind = object.kind;
+      column_.ShowJumpedPoint(record, mapPos);
+      break;
+    }
+    case LabelChoice::kGoogleEarth:
+      window_.panoramaController()->ShowObjectInGoogleEarth(object);
+      break;
+    case LabelChoice::kSmallMap: {
+      SmallMapRequest request;
+      request.mode = 3;
+      request.p1Lat = state_.obsLatWgs;
+      request.p1Lon = state_.obsLonWgs;
+      request.p2Lat = static_cast<float>(mapPos.lat);
+      request.p2Lon = static_cast<float>(mapPos.lon);
+      column_.ShowSmallMap(request);
+      break;
+    }
+    case LabelChoice::kBackToMap:
+      BackToMap();
+      column_.MoveMapTo(mapPos, MapControlPanel::kJumpMapZoom);
+      break;
+    case LabelChoice::kBirdsEye:
+    case LabelChoice::kNone:
+      break;
+  }
 }
 
 QString ZoomUpController::Save(bool wholeScreen) {

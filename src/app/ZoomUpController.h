@@ -40,6 +40,8 @@ class ZoomUpController : public QObject {
   // 画像を保存: the picture with its title, or the whole window.
   QString Save(bool wholeScreen);
   const ZoomUpEngine& engine() const { return *engine_; }
+  // The label menu of a named point: a panorama from it, Google Earth, the small map, the map.
+  void OpenLabelMenu(int index);
 
  signals:
   void zoomUpShown();

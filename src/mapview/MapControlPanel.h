@@ -94,6 +94,8 @@ class MapControlPanel : public QWidget {
   void ShowJumpedPoint(const PeakRecord& object, const GeoPos& mapPos);
   // The map page centres on a point (WGS84) at a zoom.
   void MoveMapTo(const GeoPos& mapPos, int zoom);
+  // The zoom of the map centred on an object chosen in a view's label menu.
+  static constexpr int kJumpMapZoom = 15;
 
   // The picked point of the last click, search or "地図移動".
   GeoPos currentPointMap() const { return currentMap_; }

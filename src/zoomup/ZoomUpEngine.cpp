@@ -88,6 +88,10 @@ ZoomResult ZoomUpEngine::Render(const ZoomRequest& request) {
     return result;
   }
   ZoomCamera cam = request.camera;
+  if (cam.focal <= 0 || cam.width <= 0 || cam.height <= 0) {
+    result.outcome = ZoomOutcome::InvalidCamera;
+    return result;
+  }
   cam.eyeElev = cam.groundElev + cam.altitudeAbove;
   if (cam.CloudsOn() && cam.cloudAlt > cam.eyeElev) {
     result.outcome = ZoomOutcome::CloudsAboveEye;

@@ -40,7 +40,9 @@ struct ZoomRequest {
   Landmark landmark;
 };
 
-enum class ZoomOutcome { Drawn, Busy, CloudsAboveEye };
+// Drawn, or nothing drawn (the previous pictures kept, the renderer idle): a rendering was running,
+// the clouds lie above the eye, or the lens or the picture size is not a positive whole number.
+enum class ZoomOutcome { Drawn, Busy, CloudsAboveEye, InvalidCamera };
 
 struct ZoomResult {
   ZoomOutcome outcome = ZoomOutcome::Drawn;

@@ -63,29 +63,25 @@ ZoomUpScreen::ZoomUpScreen(CameraControlPanel* controls, QWidget* parent) : View
   picture_->installEventFilter(this);
   column_ = NamedPanel(this, "panel17", QColor(240, 240, 240));
 
-  int y = 5;
+  // The picture buttons stand above the drawing conditions (LayOut places them).
+  backToPanoramaButton_ = NamedButton(this, "Image6", "パノラマ");
+  backToPanoramaButton_->setToolTip(QString::fromUtf8("パノラマ画面に戻ります"));
+  backToMapButton_ = NamedButton(this, "Image20", "地図");
+  backToMapButton_->setToolTip(QString::fromUtf8("地図画面に戻ります"));
+  helpButton_ = NamedButton(this, "Image21", "?");
+  helpButton_->setToolTip(QString::fromUtf8("操作マニュアルを表示"));
+  // The drawing conditions (pnlCAMctrl) cover the top of the column; its own controls start below them.
+  int y = kColumnContentTop;
   auto place = [&](QWidget* w, int x, int width, int height = 22) {
     w->setGeometry(x, y, width, height);
   };
-  backToPanoramaButton_ = NamedButton(column_, "Image6", "パノラマ");
-  backToPanoramaButton_->setToolTip(QString::fromUtf8("パノラマ画面に戻ります"));
-  place(backToPanoramaButton_, 5, 70);
-  backToMapButton_ = NamedButton(column_, "Image20", "地図");
-  backToMapButton_->setToolTip(QString::fromUtf8("地図画面に戻ります"));
-  place(backToMapButton_, 80, 40);
-  helpButton_ = NamedButton(column_, "Image21", "?");
-  helpButton_->setToolTip(QString::fromUtf8("操作マニュアルを表示"));
-  place(helpButton_, 125, 28);
-  y += 26;
-  shortHintCheck_ = NamedCheck(column_, "CheckBox9", "short HINT");
-  shortHintCheck_->setChecked(true);
-  place(shortHintCheck_, 5, 100);
-  y += 24;
   photoShowCheck_ = NamedCheck(column_, "CheckBox10", "写真表示");
   photoShowCheck_->setChecked(true);
-  place(photoShowCheck_, 5, 100);
-  // The drawing conditions (pnlCAMctrl) float over the column from here.
-  y += 24 + CameraControlPanel::kHeight + 6;
+  place(photoShowCheck_, 5, 75);
+  shortHintCheck_ = NamedCheck(column_, "CheckBox9", "short HINT");
+  shortHintCheck_->setChecked(true);
+  place(shortHintCheck_, 80, 78);
+  y += 24;
   summitLabelsButton_ = NamedButton(column_, "Button21", "山名表記");
   summitLabelsButton_->setToolTip(QString::fromUtf8("山名の表示 / 非表示"));
   place(summitLabelsButton_, 5, 70);
@@ -194,9 +190,13 @@ void ZoomUpScreen::LayOut(const ScreenContext& c) {
   const int cw = c.clientWidth, ch = c.clientHeight;
   setGeometry(0, 0, cw, ch);
   show();
-  column_->setGeometry(cw - kColumnWidth, 0, kColumnWidth, ch);
+  column_->setGeometry(cw - kColumnWidth, kColumnTop, kColumnWidth, ch - kColumnTop);
   picture_->setGeometry(0, 0, cw - kColumnWidth, ch);
-  controls_->setGeometry(column_->x() + 10, 80, CameraControlPanel::kWidth, CameraControlPanel::kHeight);
+  controls_->setGeometry(column_->x() + 10, kControlsTop, CameraControlPanel::kWidth, CameraControlPanel::kHeight);
+  const int left = column_->x() + 5;
+  backToPanoramaButton_->setGeometry(left, 8, 70, 24);
+  backToMapButton_->setGeometry(left + 75, 8, 40, 24);
+  helpButton_->setGeometry(left + 120, 8, 28, 24);
   controls_->show();
   controls_->raise();
   helpMemo_->move(picture_->width() - helpMemo_->width() - 5, 5);
@@ -385,6 +385,12 @@ void ZoomUpScreen::Press(QMouseEvent* e) {
   const bool ctrl = (e->modifiers() | QGuiApplication::keyboardModifiers()) & Qt::ControlModifier;
   if (hovered_ >= 0 && ctrl) {
     WriteName(hovered_, pos.y() < engine_->Points()[hovered_].y);
+    return;
+  }
+  if (hovered_ >= 0 && e->button() == Qt::RightButton) {
+    const int index = hovered_;
+    HideReadouts();
+    emit objectMenuRequested(index);
     return;
   }
   if (e->button() == Qt::LeftButton) {

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "shell/ViewScreen.h"
+#include "zoomup/CameraControlPanel.h"
 #include "zoomup/ZoomLabels.h"
 
 class QCheckBox;
@@ -18,7 +19,6 @@ class QRadioButton;
 
 namespace tnb {
 
-class CameraControlPanel;
 class ImageBox;
 class ZoomUpEngine;
 
@@ -26,6 +26,10 @@ class ZoomUpScreen : public ViewScreen {
   Q_OBJECT
  public:
   static constexpr int kColumnWidth = 160;  // panel17
+  static constexpr int kColumnTop = 200;    // panel17's top
+  static constexpr int kControlsTop = 40;   // pnlCAMctrl's top
+  // The first row of the column's own controls, below the drawing conditions.
+  static constexpr int kColumnContentTop = kControlsTop + CameraControlPanel::kHeight + 6 - kColumnTop;
 
   // The drawing conditions float over the window (the panorama screen uses them too).
   ZoomUpScreen(CameraControlPanel* controls, QWidget* parent = nullptr);
@@ -95,6 +99,8 @@ class ZoomUpScreen : public ViewScreen {
   void birdsEyeRequested();
   void googleEarthRequested();
   void smallMapRequested();
+  // Right click on a named point (its index in the point list): the label menu (TForm8).
+  void objectMenuRequested(int index);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -116,6 +116,12 @@ TEST_F(ZoomEngine, CloudsAboveTheEyeKeepThePreviousPicture) {
   EXPECT_EQ(engine.Render(Request(1500)).outcome, ZoomOutcome::CloudsAboveEye);
   EXPECT_FALSE(engine.Busy());
   EXPECT_EQ(engine.Working(), before);
+  // No lens, no picture: nothing drawn, and the renderer is free for the next request.
+  ZoomRequest noLens = Request(kCloudOff);
+  noLens.camera.focal = 0;
+  EXPECT_EQ(engine.Render(noLens).outcome, ZoomOutcome::InvalidCamera);
+  EXPECT_FALSE(engine.Busy());
+  EXPECT_EQ(engine.Working(), before);
   // A raised eye sees over them.
   ZoomRequest raised = Request(1500);
   raised.camera.altitudeAbove = 500;
