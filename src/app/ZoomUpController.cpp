@@ -129,6 +129,11 @@ void ZoomUpController::Message(const QString& text) {
 
 void ZoomUpController::ArmFrame(bool armed) {
   armed_ = armed;
+  // While the frame is armed the drawing conditions (the lens) float over the panorama too.
+  if (state_.screenMode == kPanoramaScreen) {
+    window_.cameraControls()->setVisible(armed);
+    if (armed) window_.cameraControls()->raise();
+  }
   if (!armed) frame_->hide();
 }
 

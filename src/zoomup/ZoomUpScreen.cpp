@@ -407,6 +407,7 @@ void ZoomUpScreen::Move(QMouseEvent* e) {
     // The picture follows the pointer; the uncovered strips are white.
     HideReadouts();
     titleLabel_->hide();
+    compassBox_->hide();
     QImage shifted(engine_->Working().size(), QImage::Format_RGB32);
     shifted.fill(Qt::white);
     QPainter p(&shifted);
