@@ -22,6 +22,7 @@
 #include "app/PanoramaController.h"
 #include "app/SunMoonController.h"
 #include "app/TrackController.h"
+#include "app/ZoomUpController.h"
 #include "birdseye/BirdsEyeScreen.h"
 #include "gps/GpsBarView.h"
 #include "gps/TrackDisplay.h"
@@ -38,7 +39,7 @@
 #include "shell/ScreenLayout.h"
 #include "shell/StartPosition.h"
 #include "zoomup/CameraControlPanel.h"
-#include "zoomup/CameraScreen.h"
+#include "zoomup/ZoomUpScreen.h"
 
 namespace tnb {
 
@@ -122,6 +123,7 @@ void MainWindow::InstallMapColumn() {
   new SunMoonController(*this, *column, *panoramaController_);
   trackController_ = new TrackController(*this, *column, *trackDisplay_);
   SetDropHandler([this](const QStringList& files) { trackController_->OpenDroppedFile(files.first()); });
+  zoomUpController_ = new ZoomUpController(*this, *column);
   AddKeyPreviewHandler([this, column](QKeyEvent* e) {
     // Pressing Ctrl closes the small map and, with a bearing under the pointer on the panorama's
     // compass band, opens it again with a line in that direction. Letting Ctrl go leaves it alone.
@@ -163,7 +165,7 @@ void MainWindow::CreateWidgets() {
   panoramaScreen_ = new PanoramaScreen(this);
   // The drawing conditions belong to the camera screen but float over the panorama screen too.
   cameraControls_ = new CameraControlPanel(paths_.lensPicture, this);
-  cameraScreen_ = new CameraScreen(cameraControls_, this);
+  zoomUpScreen_ = new ZoomUpScreen(cameraControls_, this);
   birdsEyeScreen_ = new BirdsEyeScreen(this);
 
   waitingPanel_ = Named(new QLabel(QString::fromUtf8("お待ちください"), this), "Panel37");
@@ -313,7 +315,7 @@ void MainWindow::ApplyScreenMode() {
   if (!mapScreen_) return;
   const int mode = state_.screenMode;
   // Common steps: hide what belongs to the other modes.
-  for (ViewScreen* screen : std::initializer_list<ViewScreen*>{panoramaScreen_, cameraScreen_, birdsEyeScreen_})
+  for (ViewScreen* screen : std::initializer_list<ViewScreen*>{panoramaScreen_, zoomUpScreen_, birdsEyeScreen_})
     screen->PrepareLayout(mode, content_);
   mapHint_->hide();
   progressPanel_->move((mapBrowser_->width() - progressPanel_->width()) / 2, 330);
@@ -331,8 +333,8 @@ void MainWindow::ApplyScreenMode() {
     case kCameraScreen:
       mapScreen_->hide();
       panoramaScreen_->SetControlColumnWidth(150);
-      cameraScreen_->LayOut(context);
-      progressPanel_->move((cameraScreen_->pictureWidth() - progressPanel_->width()) / 2, 330);
+      zoomUpScreen_->LayOut(context);
+      progressPanel_->move((zoomUpScreen_->pictureWidth() - progressPanel_->width()) / 2, 330);
       break;
     case kBirdsEyeScreen:
       mapScreen_->hide();
@@ -382,7 +384,7 @@ void MainWindow::LayoutPanoramaMode() {
   const int w = panoramaScreen_->pictureWidth();
   progressPanel_->move((w - progressPanel_->width()) / 2, 330);
   cameraControls_->hide();
-  cameraControls_->move(width() - CameraScreen::kColumnWidth + 10, 125);
+  cameraControls_->move(width() - ZoomUpScreen::kColumnWidth + 10, 125);
 }
 
 // ---------------------------------------------------------------- lens

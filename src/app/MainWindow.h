@@ -22,7 +22,8 @@ namespace tnb {
 
 class BirdsEyeScreen;
 class CameraControlPanel;
-class CameraScreen;
+class ZoomUpScreen;
+class ZoomUpController;
 class ImageBox;
 class PanoramaController;
 class PanoramaScreen;
@@ -96,12 +97,14 @@ class MainWindow : public QWidget {
   TrackController* trackController() const { return trackController_; }
   // The GPS bar, the small track map, the profile and the pointer read-out.
   TrackDisplay* trackDisplay() const { return trackDisplay_; }
+  // Starts and runs the zoom-up (the panorama's lens frame and the camera screen).
+  ZoomUpController* zoomUpController() const { return zoomUpController_; }
   double lensFocalLength() const;
   void SetLensFocalLength(double focalLength);   // redraws the lens picture control (Image7)
 
   // --- the view screens ---
   PanoramaScreen* panoramaScreen() const { return panoramaScreen_; }
-  CameraScreen* cameraScreen() const { return cameraScreen_; }
+  ZoomUpScreen* zoomUpScreen() const { return zoomUpScreen_; }
   BirdsEyeScreen* birdsEyeScreen() const { return birdsEyeScreen_; }
   CameraControlPanel* cameraControls() const { return cameraControls_; }
 
@@ -153,6 +156,7 @@ class MainWindow : public QWidget {
   PanoramaController* panoramaController_ = nullptr;
   TrackController* trackController_ = nullptr;
   TrackDisplay* trackDisplay_ = nullptr;
+  ZoomUpController* zoomUpController_ = nullptr;
   std::vector<std::function<bool(QKeyEvent*)>> keyHandlers_;
   std::function<void(const QStringList&)> dropHandler_;
   const QKeyEvent* lastPreviewedKey_ = nullptr;  // compared, never dereferenced
@@ -177,7 +181,7 @@ class MainWindow : public QWidget {
   ProgressPanel* progressPanel_ = nullptr;      // Panel6
   // The view screens and the zoom-up drawing conditions that float over the panorama and camera screens.
   PanoramaScreen* panoramaScreen_ = nullptr;    // pnlPAN
-  CameraScreen* cameraScreen_ = nullptr;        // pnlCAM
+  ZoomUpScreen* zoomUpScreen_ = nullptr;        // pnlCAM
   BirdsEyeScreen* birdsEyeScreen_ = nullptr;    // pnlBIRDS
   CameraControlPanel* cameraControls_ = nullptr;  // pnlCAMctrl
 };

@@ -26,7 +26,6 @@ constexpr float kEyeAboveGround = 10;           // the eye is 10 m above the giv
 constexpr float kDefaultTargetLat = 35.3597f;   // the panorama faces here without a landmark
 constexpr float kDefaultTargetLon = 138.7341f;
 constexpr float kLandmarkUsableLat = 20;
-constexpr int kJumpMapZoom = 15;
 constexpr float kDefaultLandmarkHeight = 1000;
 
 }  // namespace
@@ -206,7 +205,7 @@ void PanoramaController::OpenLabelMenu(int index) {
     case LabelChoice::kBackToMap: {
       const GeoPos mapPos = ShiftToMapDatum(object.lat, object.lon).pos;
       BackToMap();
-      column_.MoveMapTo(mapPos, kJumpMapZoom);
+      column_.MoveMapTo(mapPos, MapControlPanel::kJumpMapZoom);
       break;
     }
     case LabelChoice::kGoogleEarth:

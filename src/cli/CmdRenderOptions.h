@@ -1,5 +1,5 @@
 #pragma once
-// The observer and drawing options shared by "tnb render panorama" and "tnb visible".
+// The observer and drawing options shared by "tnb render panorama", "tnb render zoomup" and "tnb visible".
 #include <QRandomGenerator>
 #include <cmath>
 #include <cstdio>
@@ -61,7 +61,8 @@ inline Landmark ReadLandmark(const QString& text, const AppPaths& paths) {
   return lm;
 }
 
-inline PanoramaSetup ReadPanoramaSetup(const CliArgs& args) {
+// The observer of a drawing: position, data folder and ground elevation (--elev, else the tiles).
+inline PanoramaSetup ReadObserverSetup(const CliArgs& args) {
   PanoramaSetup s;
   s.wgs = RequireJapanPosition(args, "lat", "lon");
   s.paths = ResolveDataPaths(args);
@@ -87,12 +88,23 @@ inline PanoramaSetup ReadPanoramaSetup(const CliArgs& args) {
   r.observer.lat = static_cast<float>(s.tokyo.lat);
   r.observer.lon = static_cast<float>(s.tokyo.lon);
   r.observer.eyeElev = static_cast<float>(s.groundElev + 10);  // the eye 10 m above the ground
+  return s;
+}
+
+// "--style photo|watercolour|ink|pen".
+inline int ReadDrawStyle(const CliArgs& args) {
   const QString style = args.text("style").value_or("photo");
-  if (style == "photo") r.drawStyle = kStylePhoto;
-  else if (style == "watercolour" || style == "watercolor") r.drawStyle = kStyleWatercolour;
-  else if (style == "ink") r.drawStyle = kStyleInk;
-  else if (style == "pen") r.drawStyle = kStylePen;
-  else throw CliError(("unknown style: " + style + " (photo, watercolour, ink or pen)").toStdString());
+  if (style == "photo") return kStylePhoto;
+  if (style == "watercolour" || style == "watercolor") return kStyleWatercolour;
+  if (style == "ink") return kStyleInk;
+  if (style == "pen") return kStylePen;
+  throw CliError(("unknown style: " + style + " (photo, watercolour, ink or pen)").toStdString());
+}
+
+inline PanoramaSetup ReadPanoramaSetup(const CliArgs& args) {
+  PanoramaSetup s = ReadObserverSetup(args);
+  PanoramaRequest& r = s.request;
+  r.drawStyle = ReadDrawStyle(args);
   const QString angle = args.text("angle").value_or("standard");
   if (angle == "up") r.angle = kAngleUp;
   else if (angle == "standard") r.angle = kAngleStandard;

@@ -8,6 +8,7 @@ int RunDatum(const QStringList& args);
 int RunSightline(const QStringList& args);
 int RunElevation(const QStringList& args);
 int RunRenderPanorama(const QStringList& args);
+int RunRenderZoomup(const QStringList& args);
 int RunVisible(const QStringList& args);
 int RunAlmanac(const QStringList& args);
 int RunSky(const QStringList& args);
@@ -39,6 +40,11 @@ std::vector<Command> AllCommands(const std::function<int(const QStringList& args
        "[--seed N] [--landmark LAT,LON,HEIGHT] [--title T] [--view AZ [--width W]] [--data DIR] [--json] "
        "--out FILE.jpg|FILE.png",
        RunRenderPanorama, true},
+      {"render zoomup", "draws the view through a camera lens aimed from a point into a JPEG or PNG picture",
+       "--lat L --lon L [--elev M] --azimuth A [--tilt T] [--focal MM] [--distance 100|150|200] [--above M] "
+       "[--cloud M] [--style photo|watercolour|ink|pen] [--size WxH] [--summit-labels 0-4] [--place-labels 0-3] "
+       "[--labels-top] [--magnetic] [--seed N] [--data DIR] [--json] --out FILE.jpg|FILE.png",
+       RunRenderZoomup, true},
       {"visible", "the summits and places a panorama from a point shows",
        "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "

@@ -21,6 +21,8 @@ class ResultPrinter {
   void add(const QString& name, double number) { items_.push_back({name, QJsonValue(number), FormatGeneral(number)}); }
   void add(const QString& name, int number) { items_.push_back({name, QJsonValue(number), QString::number(number)}); }
   void add(const QString& name, bool flag) { items_.push_back({name, QJsonValue(flag), flag ? "true" : "false"}); }
+  // Any JSON value (a list, an object) with its text form.
+  void add(const QString& name, const QJsonValue& value, const QString& text) { items_.push_back({name, value, text}); }
   // A result that does not exist (JSON null, "none" in text).
   void addNull(const QString& name) { items_.push_back({name, QJsonValue(QJsonValue::Null), QStringLiteral("none")}); }
 

@@ -104,6 +104,8 @@ class MapControlPanel : public QWidget {
   void PickTrackPoint(float lat, float lon, float elevation);
   // The track drawn on the page, as the Google Earth file writes it.
   std::vector<KmlTrackPoint> kmlTrack() const;
+  // The zoom of the map centred on an object chosen in a view's label menu.
+  static constexpr int kJumpMapZoom = 15;
 
   // The picked point of the last click, search or "地図移動".
   GeoPos currentPointMap() const { return currentMap_; }

@@ -21,6 +21,11 @@ static int Baseline(const QFont& f) {
   return static_cast<int>(std::lround(f.pixelSize() * 0.88));
 }
 
+void DrawCreditLine(QPainter& p, int left, int top) {
+  DrawOpaqueText(p, left, top, QStringLiteral(" Tenbora 地形: 標高タイル "), LabelFont(8), Qt::white,
+                 QColor(71, 107, 125));
+}
+
 void DrawOpaqueText(QPainter& p, int left, int top, const QString& text, const QFont& f, const QColor& fg,
                     const QColor& bg) {
   const int w = LabelTextWidth(f, text), h = LabelTextHeight(f);

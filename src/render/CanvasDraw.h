@@ -20,6 +20,8 @@ void DrawOpaqueText(QPainter& p, int left, int top, const QString& text, const Q
 // Text without background.
 void DrawPlainText(QPainter& p, int left, int top, const QString& text, const QFont& f, const QColor& fg);
 
+// The credit line of the drawings, its top-left corner at (left, top).
+void DrawCreditLine(QPainter& p, int left, int top);
 void DrawBoxRect(QPainter& p, int x1, int y1, int x2, int y2, const QColor& fill, const QColor& outline);
 void DrawBoxEllipse(QPainter& p, int x1, int y1, int x2, int y2, const QColor& fill, const QColor& outline);
 

@@ -31,8 +31,6 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-const QColor kCreditBg(71, 107, 125);
-
 // Far beyond any sky picture (a few hundred kilobytes).
 constexpr qint64 kMaxSkyPictureBytes = qint64{64} << 20;
 
@@ -504,9 +502,7 @@ PanoramaResult PanoramaEngine::DrawPanorama(const PanoramaRequest& request) {
   }
   {
     QPainter p(&strip_);
-    const QFont f = LabelFont(8);
-    DrawOpaqueText(p, kStripWidth - 150, kStripHeight - 45, QStringLiteral(" Tenbora 地形: 標高タイル "), f, Qt::white,
-                   kCreditBg);
+    DrawCreditLine(p, kStripWidth - 150, kStripHeight - 45);
   }
   DrawScale(strip_, request.magnetic, result.magDecl, geo_.pxPerDeg);
   RedrawLabels(request.labels);

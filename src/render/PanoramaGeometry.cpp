@@ -128,7 +128,7 @@ Sight PostSightLines::At(int j, float tgtElev) const {
   return s;
 }
 
-int SamplingStep(float tileDistance, int pxPerDeg) {
+int SamplingStep(float tileDistance, double pxPerDeg) {
   if (!(tileDistance > 0)) return 1;
   const double v = std::trunc(14.0 / tileDistance * 57 * pxPerDeg);
   if (v > 1200) return 1;

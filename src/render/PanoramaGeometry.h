@@ -48,8 +48,9 @@ bool TileInQuadrant(const PanoramaObserver& obs, const QString& code, int q);
 
 // The sight line to a tile's centre at sea level: its distance chooses the sampling step.
 Sight TileCentreSight(const PanoramaObserver& obs, const QString& code);
-// Sampling step of a tile whose centre is tileDistance km away (1, 2, 4 or 8).
-int SamplingStep(float tileDistance, int pxPerDeg = 25);
+// Sampling step of a tile whose centre is tileDistance km away (1, 2, 4 or 8) at a scale of
+// pxPerDeg pixels per degree.
+int SamplingStep(float tileDistance, double pxPerDeg = 25);
 
 struct ProjectedTile {
   double lat0 = 0, lon0 = 0;  // south-west corner

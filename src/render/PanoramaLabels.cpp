@@ -173,8 +173,12 @@ void CollectPlaces(const PlaceData& data, const PlaceSources& src, const Panoram
 }
 
 void AnchorLabels(const std::vector<LabelCandidate>& cands, double lat0, double lon0, int step, int q, TileGrid& g) {
+  AnchorLabelsInColumns(cands, lat0, lon0, step, (q - 1) * kQuadrantWidth, q * kQuadrantWidth, g);
+}
+
+void AnchorLabelsInColumns(const std::vector<LabelCandidate>& cands, double lat0, double lon0, int step, int xLo,
+                           int xHi, TileGrid& g) {
   const double north = lat0 + 5.0 / 60;
-  const int xLo = (q - 1) * kQuadrantWidth, xHi = q * kQuadrantWidth;
   const int n = g.n;
   for (size_t k = 0; k < cands.size(); ++k) {
     const LabelCandidate& c = cands[k];

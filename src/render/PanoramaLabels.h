@@ -72,6 +72,10 @@ void CollectPlaces(const PlaceData& data, const PlaceSources& src, const Panoram
 
 // Anchors the candidates that fall inside a loaded tile to its posts (quadrant q).
 void AnchorLabels(const std::vector<LabelCandidate>& cands, double lat0, double lon0, int step, int q, TileGrid& g);
+// The same for a picture whose columns xLo..xHi the grid is projected on (X counted from xLo);
+// points nearer than 0.1 km are never anchored.
+void AnchorLabelsInColumns(const std::vector<LabelCandidate>& cands, double lat0, double lon0, int step, int xLo,
+                           int xHi, TileGrid& g);
 
 // Reads the marker pixels of the finished strip; returns the number of visible candidates.
 int TestVisibility(QImage& strip, std::vector<LabelCandidate>& cands);

@@ -20,7 +20,7 @@ ScreenPoint BorderPoint(ScreenPoint p0, ScreenPoint p1, int m, int r) {
 }
 
 NeighbourSteps NeighbourSamplingSteps(const DemStore& store, const PanoramaObserver& obs, const QString& code,
-                                      int pxPerDeg) {
+                                      double pxPerDeg) {
   const GeoPos o = MeshOrigin(code);
   auto stepAt = [&](double dLat, double dLon) {
     const float lat = static_cast<float>(o.lat + dLat + 1.0 / 24), lon = static_cast<float>(o.lon + dLon + 1.0 / 16);

@@ -19,7 +19,7 @@ struct NeighbourSteps {
 };
 
 NeighbourSteps NeighbourSamplingSteps(const DemStore& store, const PanoramaObserver& obs, const QString& code,
-                                      int pxPerDeg);
+                                      double pxPerDeg);
 
 struct ScreenPoint {
   int x, y;

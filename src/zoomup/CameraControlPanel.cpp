@@ -12,13 +12,12 @@
 #include "shell/NamedWidget.h"
 #include "shell/OptionLists.h"
 #include "shell/ScreenLayout.h"
+#include "zoomup/ZoomLens.h"
 
 namespace tnb {
 
 namespace {
 
-constexpr int kLensSliderWidth = 106;
-constexpr int kLensSliderHeight = 32;
 const QColor kPanelColour(220, 230, 240);
 
 // Raised eye points of the zoom-up, metres above the observer; 1000 m is chosen at the start.

@@ -134,6 +134,43 @@ TEST_F(RenderCommands, BadInputAndCloudsAboveTheEye) {
   EXPECT_TRUE(QFileInfo(out).isFile());
 }
 
+TEST_F(RenderCommands, ZoomupListsTheSummitAndRefusesBadLenses) {
+  const QString out = folder->root() + "zoom.png";
+  // The cone stands 3 km south, 5.4° up: at 200 mm, tilted up 5°, it fills the middle of the picture.
+  test::TnbRun r = Tnb(QStringList{"render", "zoomup"} + Where() +
+                       QStringList{"--azimuth", "180", "--tilt", "5", "--focal", "200", "--size", "600x400", "--seed", "2",
+                                   "--out", out,
+                                   "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QJsonObject json = r.json();
+  EXPECT_EQ(json["width"].toInt(), 600);
+  EXPECT_EQ(json["height"].toInt(), 400);
+  const QJsonArray visible = json["visible"].toArray();
+  ASSERT_EQ(visible.size(), 1);
+  const QJsonObject cone = visible[0].toObject();
+  EXPECT_EQ(cone["name"].toString(), QString::fromUtf8("前山"));
+  EXPECT_NEAR(cone["x"].toInt(), 300, 3);
+  EXPECT_NEAR(cone["azimuth"].toDouble(), 180, 0.1);
+  EXPECT_NEAR(cone["distance_km"].toDouble(), 3, 0.05);
+  EXPECT_GT(cone["angle"].toDouble(), 5);
+  EXPECT_EQ(QImage(out).size(), QSize(600, 400));
+  struct Case {
+    QStringList args;
+    const char* message;
+  } cases[] = {
+      {{"--focal", "0"}, "--focal"},
+      {{"--focal", "35.5"}, "--focal"},
+      {{"--distance", "120"}, "--distance"},
+      {{"--size", "600"}, "--size"},
+      {{"--cloud", "800"}, "雲海高度"},  // the clouds above the eye
+  };
+  for (const Case& c : cases) {
+    r = Tnb(QStringList{"render", "zoomup"} + Where() + QStringList{"--azimuth", "180", "--out", out} + c.args);
+    EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+  }
+}
+
 TEST_F(RenderCommands, AnObserverTileThatIsNotAWholeTileIsCalledDamaged) {
   test::DataFolder damaged;
   const QString tile = damaged.paths().tileFolder + MeshCodeOf(static_cast<float>(kLon), static_cast<float>(kLat)).second + ".bh2";
