@@ -8,6 +8,7 @@ int RunDatum(const QStringList& args);
 int RunSightline(const QStringList& args);
 int RunElevation(const QStringList& args);
 int RunRenderPanorama(const QStringList& args);
+int RunRenderBirdseye(const QStringList& args);
 int RunVisible(const QStringList& args);
 int RunAlmanac(const QStringList& args);
 int RunSky(const QStringList& args);
@@ -36,6 +37,10 @@ std::vector<Command> AllCommands(const std::function<int(const QStringList& args
        "[--seed N] [--landmark LAT,LON,HEIGHT] [--title T] [--view AZ [--width W]] [--data DIR] [--json] "
        "--out FILE.jpg|FILE.png",
        RunRenderPanorama, true},
+      {"render birdseye", "draws the bird's-eye view around a point into a JPEG or PNG picture",
+       "--lat L --lon L [--azimuth A] [--angle 10|20|30|40] [--range wide|default|narrow] [--size WxH] [--data DIR] "
+       "[--json] --out FILE.jpg|FILE.png",
+       RunRenderBirdseye, true},
       {"visible", "the summits and places a panorama from a point shows",
        "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "
