@@ -7,7 +7,7 @@
 namespace tnb {
 
 void FloodFillToBorder(QImage& img, int x, int y, Colour24 border, Colour24 fill) {
-  if (!InPicture(img, x, y) || border == fill) return;
+  if (!InPicture(img, x, y)) return;
   const uint32_t stop = ToPixel(border), paint = ToPixel(fill);
   const int w = img.width(), h = img.height();
   auto row = [&img](int yy) { return reinterpret_cast<uint32_t*>(img.scanLine(yy)); };
