@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include "app/PanoramaController.h"
+#include "app/BirdsEyeController.h"
 #include "birdseye/BirdsEyeScreen.h"
 #include "mapview/MapControlPanel.h"
 #include "output/SaveJpegDialog.h"
@@ -115,6 +116,7 @@ void MainWindow::InstallMapColumn() {
   connect(column, &MapControlPanel::sunMoonCalendarClosed, this,
           [this] { panoramaScreen_->SetSunMoonCalendarChecked(false); });
   panoramaController_ = new PanoramaController(*this, *column);
+  birdsEyeController_ = new BirdsEyeController(*this, *column, *panoramaController_);
   AddKeyPreviewHandler([this, column](QKeyEvent* e) {
     // Pressing Ctrl closes the small map and, with a bearing under the pointer on the panorama's
     // compass band, opens it again with a line in that direction. Letting Ctrl go leaves it alone.
@@ -157,7 +159,7 @@ void MainWindow::CreateWidgets() {
   // The drawing conditions belong to the camera screen but float over the panorama screen too.
   cameraControls_ = new CameraControlPanel(paths_.lensPicture, this);
   cameraScreen_ = new CameraScreen(cameraControls_, this);
-  birdsEyeScreen_ = new BirdsEyeScreen(this);
+  birdsEyeScreen_ = new BirdsEyeScreen(paths_, this);
 
   waitingPanel_ = Named(new QLabel(QString::fromUtf8("お待ちください"), this), "Panel37");
   waitingPanel_->setAlignment(Qt::AlignCenter);

@@ -20,6 +20,7 @@ class QKeyEvent;
 
 namespace tnb {
 
+class BirdsEyeController;
 class BirdsEyeScreen;
 class CameraControlPanel;
 class CameraScreen;
@@ -90,6 +91,8 @@ class MainWindow : public QWidget {
   ProgressPanel* progressPanel() const { return progressPanel_; }
   // Starts and runs the panoramas; owns the panorama engine with the strip and its labelled copy.
   PanoramaController* panoramaController() const { return panoramaController_; }
+  // Opens and leaves the bird's-eye view.
+  BirdsEyeController* birdsEyeController() const { return birdsEyeController_; }
   double lensFocalLength() const;
   void SetLensFocalLength(double focalLength);   // redraws the lens picture control (Image7)
 
@@ -145,6 +148,7 @@ class MainWindow : public QWidget {
   double mapCentreLat_ = 0, mapCentreLon_ = 0;
   int mapZoomShown_ = 12;                        // the zoom the map page shows (the rulers' scale)
   PanoramaController* panoramaController_ = nullptr;
+  BirdsEyeController* birdsEyeController_ = nullptr;
   std::vector<std::function<bool(QKeyEvent*)>> keyHandlers_;
   std::function<void(const QStringList&)> dropHandler_;
   const QKeyEvent* lastPreviewedKey_ = nullptr;  // compared, never dereferenced

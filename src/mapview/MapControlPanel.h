@@ -94,6 +94,8 @@ class MapControlPanel : public QWidget {
   void ShowJumpedPoint(const PeakRecord& object, const GeoPos& mapPos);
   // The map page centres on a point (WGS84) at a zoom.
   void MoveMapTo(const GeoPos& mapPos, int zoom);
+  // The map page centres on a point (WGS84), keeping its zoom.
+  void CentreMapOn(const GeoPos& mapPos);
 
   // The picked point of the last click, search or "地図移動".
   GeoPos currentPointMap() const { return currentMap_; }
