@@ -142,14 +142,14 @@ void BirdsEyeScreen::CreateColumn() {
     if (a == kBirdDefaultAngle) r->setChecked(true);
   }
   auto* rangeBox = Named(new QGroupBox(QStringLiteral("描画範囲"), column_), "GroupBox8");
-  rangeBox->setGeometry(5, 258, 176, 52);
+  rangeBox->setGeometry(5, 258, 176, 72);
   rangeGroup_ = new QButtonGroup(this);
   i = 0;
   for (auto [caption, focal] : {std::pair{"小範囲", kBirdFocalNarrow}, {"デフォルト", kBirdFocalDefault},
                                 {"広範囲", kBirdFocalWide}}) {
     auto* r = new QRadioButton(QString::fromUtf8(caption), rangeBox);
     r->setObjectName(QString("RadioRange%1").arg(focal));
-    r->setGeometry(4 + (i == 0 ? 0 : i == 1 ? 54 : 122) , 22, i == 1 ? 70 : 54, 22);
+    r->setGeometry(6 + 84 * (i % 2), 22 + 24 * (i / 2), 84, 22);  // two to a row
     ++i;
     rangeGroup_->addButton(r, focal);
     if (focal == kBirdFocalDefault) r->setChecked(true);
@@ -158,19 +158,19 @@ void BirdsEyeScreen::CreateColumn() {
   connect(rangeGroup_, &QButtonGroup::idClicked, this, [this](int) { Render(); });
 
   googleEarthButton_ = NamedButton(column_, "Panel36", "Google Earth 起動");
-  googleEarthButton_->setGeometry(5, 318, 176, 28);
+  googleEarthButton_->setGeometry(5, 338, 176, 28);
   connect(googleEarthButton_, &QPushButton::clicked, this, &BirdsEyeScreen::googleEarthRequested);
   saveButton_ = NamedButton(column_, "Button53", "画像を保存");
-  saveButton_->setGeometry(5, 350, 176, 28);
+  saveButton_->setGeometry(5, 370, 176, 28);
   connect(saveButton_, &QPushButton::clicked, this, &BirdsEyeScreen::imageSaveRequested);
   backToMapButton_ = NamedButton(column_, "Image28", "地図");
-  backToMapButton_->setGeometry(5, 386, 56, 40);
+  backToMapButton_->setGeometry(5, 406, 56, 40);
   backToMapButton_->setToolTip(QStringLiteral("地図画面に戻る"));
   backToPanoramaButton_ = NamedButton(column_, "Image32", "パノラマ");
-  backToPanoramaButton_->setGeometry(65, 386, 56, 40);
+  backToPanoramaButton_->setGeometry(65, 406, 56, 40);
   backToPanoramaButton_->setToolTip(QStringLiteral("パノラマ画面に戻る"));
   backToZoomButton_ = NamedButton(column_, "Image33", "ズーム");
-  backToZoomButton_->setGeometry(125, 386, 56, 40);
+  backToZoomButton_->setGeometry(125, 406, 56, 40);
   backToZoomButton_->setToolTip(QStringLiteral("ズームアップ画面に戻る"));
   connect(backToMapButton_, &QPushButton::clicked, this, &BirdsEyeScreen::backToMapRequested);
   connect(backToPanoramaButton_, &QPushButton::clicked, this, &BirdsEyeScreen::backToPanoramaRequested);
@@ -178,14 +178,14 @@ void BirdsEyeScreen::CreateColumn() {
   SetBackButtons(false, false);
   helpButton_ = NamedButton(column_, "Image19", "?");
   helpButton_->setToolTip(QStringLiteral("操作マニュアルを表示"));
-  helpButton_->setGeometry(5, 434, 30, 28);
+  helpButton_->setGeometry(5, 454, 30, 28);
   connect(helpButton_, &QPushButton::clicked, this, &BirdsEyeScreen::helpRequested);
   shortHintCheck_ = NamedCheck(column_, "CheckBox12", " Short Hint");
-  shortHintCheck_->setGeometry(42, 438, 130, 20);
+  shortHintCheck_->setGeometry(42, 458, 130, 20);
   shortHintCheck_->setChecked(true);
   connect(shortHintCheck_, &QCheckBox::toggled, this, [this](bool on) { helpPanel_->setVisible(on && isVisible()); });
   photoShowCheck_ = NamedCheck(column_, "CheckBoxBirdsPhoto", "写真表示");
-  photoShowCheck_->setGeometry(5, 466, 100, 20);
+  photoShowCheck_->setGeometry(5, 486, 100, 20);
   photoShowCheck_->setChecked(true);
 }
 
