@@ -36,6 +36,10 @@ BirdsEyeController::BirdsEyeController(MainWindow& window, MapControlPanel& colu
     column_.CentreMapOn(ShiftToMapDatum(lat, lon).pos);
   });
   connect(&screen_, &BirdsEyeScreen::pointActionRequested, this, &BirdsEyeController::PointAction);
+  // The panorama's label menu: centred on the object, facing the way the panorama sees it.
+  panorama_.SetBirdsEyeOpener([this](const LabelCandidate& object) {
+    Open(object.lat, object.lon, object.elevation, static_cast<float>(object.x) / panorama_.lastResult().geometry.pxPerDeg, true);
+  });
 }
 
 void BirdsEyeController::Message(const QString& text) {
