@@ -89,6 +89,7 @@ BirdsEyeScreen::BirdsEyeScreen(const AppPaths& paths, QWidget* parent)
   helpPanel_->resize(270, 182);
   helpMemo_ = NamedHelpMemo(helpPanel_, "Memo29", 270, 182);
   helpMemo_->setPlainText(BirdsEyeHelpText());
+  helpMemo_->viewport()->setMouseTracking(true);
   helpMemo_->viewport()->installEventFilter(this);
   directionPanel_ = NamedPanel(this, "Panel41", QColor(50, 100, 50));
   directionPanel_->resize(kDirectionPanelWidth, kDirectionPanelHeight);
@@ -363,9 +364,9 @@ bool BirdsEyeScreen::eventFilter(QObject* watched, QEvent* event) {
       if (watched == summitButton_ && b != Qt::LeftButton) StepSummitMode(false);
       if (watched == placeButton_ && b == Qt::RightButton) StepPlaceMode(false);
     }
-  } else if (watched == directionImage_ && t == QEvent::Enter) {
+  } else if (watched == directionImage_ && t == QEvent::MouseMove) {
     DodgePointer(directionPanel_, false);
-  } else if (watched == helpMemo_->viewport() && t == QEvent::Enter) {
+  } else if (watched == helpMemo_->viewport() && t == QEvent::MouseMove) {
     DodgePointer(helpPanel_, true);
   }
   return ViewScreen::eventFilter(watched, event);
