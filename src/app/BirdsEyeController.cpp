@@ -36,6 +36,9 @@ BirdsEyeController::BirdsEyeController(MainWindow& window, MapControlPanel& colu
     column_.CentreMapOn(ShiftToMapDatum(lat, lon).pos);
   });
   connect(&screen_, &BirdsEyeScreen::pointActionRequested, this, &BirdsEyeController::PointAction);
+  connect(&window_, &MainWindow::resizedInMode, this, [this](int mode) {
+    if (mode == kBirdsEyeScreen && screen_.hasView()) screen_.Render();
+  });
   // The panorama's label menu: centred on the object, facing the way the panorama sees it.
   panorama_.SetBirdsEyeOpener([this](const LabelCandidate& object) {
     Open(object.lat, object.lon, object.elevation, static_cast<float>(object.x) / panorama_.lastResult().geometry.pxPerDeg, true);

@@ -231,14 +231,17 @@ void BirdsEyeScreen::Open(float lat, float lon, float elevation, float direction
   Render();
 }
 
+QSize BirdsEyeScreen::PictureArea() const {
+  return {std::max(100, picture_->width()), std::max(100, picture_->height())};
+}
+
 void BirdsEyeScreen::Render() {
   if (rendering_ || renderer_->Busy()) return;
   rendering_ = true;
   request_.depression = AngleChoice();
   request_.focalLength = RangeChoice();
-  const int w = picture_->width() > 0 ? picture_->width() : 800;
-  request_.width = std::max(100, w);
-  request_.height = std::max(100, picture_->height());
+  request_.width = PictureArea().width();
+  request_.height = PictureArea().height();
   request_.seed = 1;
   HideReadout();
   column_->hide();
@@ -261,6 +264,8 @@ void BirdsEyeScreen::FinishRendering() {
   emit progress(-1);
   rendering_ = false;
   emit rendered();
+  // The window was resized during the drawing: draw again for the new picture area.
+  if (hasView() && isVisible() && PictureArea() != QSize(request_.width, request_.height)) Render();
 }
 
 void BirdsEyeScreen::ShowResult() {

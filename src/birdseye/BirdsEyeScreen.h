@@ -116,6 +116,7 @@ class BirdsEyeScreen : public ViewScreen {
   void HideReadout();
   void PlaceDirectionPanel();
   void DodgePointer(QWidget* panel, bool hintPanel);
+  QSize PictureArea() const;  // the size a drawing gets: the picture control's, at least 100 × 100
   int AngleChoice() const;
   int RangeChoice() const;
   BirdPointAction AskPointAction(const BirdPoint& point);
