@@ -37,7 +37,7 @@ BirdsEyeController::BirdsEyeController(MainWindow& window, MapControlPanel& colu
   });
   connect(&screen_, &BirdsEyeScreen::pointActionRequested, this, &BirdsEyeController::PointAction);
   connect(&window_, &MainWindow::resizedInMode, this, [this](int mode) {
-    if (mode == kBirdsEyeScreen && screen_.hasView()) screen_.Render();
+    if (mode == kBirdsEyeScreen && !screen_.rendering() && screen_.hasView()) screen_.Render();
   });
   // The panorama's label menu: centred on the object, facing the way the panorama sees it.
   panorama_.SetBirdsEyeOpener([this](const LabelCandidate& object) {

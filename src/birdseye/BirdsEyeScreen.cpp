@@ -258,7 +258,6 @@ void BirdsEyeScreen::WaitForRendering() {
 }
 
 void BirdsEyeScreen::FinishRendering() {
-  watcher_.result();
   ShowResult();
   QApplication::restoreOverrideCursor();
   emit progress(-1);
@@ -353,11 +352,12 @@ void BirdsEyeScreen::StepPlaceMode(bool up) {
 bool BirdsEyeScreen::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
   if (watched == compass_) {
-    if (t == QEvent::MouseMove && hasView())
+    // While a drawing runs the camera and pictures belong to the drawing thread.
+    if (t == QEvent::MouseMove && !rendering_ && hasView())
       directionMemo_->setText(CompassPointerText(renderer_->Camera().direction,
                                                  static_cast<QMouseEvent*>(event)->position().toPoint().x(),
                                                  static_cast<QMouseEvent*>(event)->position().toPoint().y()));
-    if (t == QEvent::Leave && hasView()) directionMemo_->setText(CompassRestText(renderer_->Camera().direction));
+    if (t == QEvent::Leave && !rendering_ && hasView()) directionMemo_->setText(CompassRestText(renderer_->Camera().direction));
     if (t == QEvent::MouseButtonPress) {
       CompassClicked(static_cast<QMouseEvent*>(event)->position().toPoint());
       return true;
