@@ -23,6 +23,7 @@
 #include "app/SunMoonController.h"
 #include "app/TrackController.h"
 #include "app/ZoomUpController.h"
+#include "app/BirdsEyeController.h"
 #include "birdseye/BirdsEyeScreen.h"
 #include "gps/GpsBarView.h"
 #include "gps/TrackDisplay.h"
@@ -124,6 +125,7 @@ void MainWindow::InstallMapColumn() {
   trackController_ = new TrackController(*this, *column, *trackDisplay_);
   SetDropHandler([this](const QStringList& files) { trackController_->OpenDroppedFile(files.first()); });
   zoomUpController_ = new ZoomUpController(*this, *column);
+  birdsEyeController_ = new BirdsEyeController(*this, *column, *panoramaController_);
   AddKeyPreviewHandler([this, column](QKeyEvent* e) {
     // Pressing Ctrl closes the small map and, with a bearing under the pointer on the panorama's
     // compass band, opens it again with a line in that direction. Letting Ctrl go leaves it alone.
@@ -166,7 +168,7 @@ void MainWindow::CreateWidgets() {
   // The drawing conditions belong to the camera screen but float over the panorama screen too.
   cameraControls_ = new CameraControlPanel(paths_.lensPicture, this);
   zoomUpScreen_ = new ZoomUpScreen(cameraControls_, this);
-  birdsEyeScreen_ = new BirdsEyeScreen(this);
+  birdsEyeScreen_ = new BirdsEyeScreen(paths_, this);
 
   waitingPanel_ = Named(new QLabel(QString::fromUtf8("お待ちください"), this), "Panel37");
   waitingPanel_->setAlignment(Qt::AlignCenter);

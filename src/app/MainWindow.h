@@ -20,6 +20,7 @@ class QKeyEvent;
 
 namespace tnb {
 
+class BirdsEyeController;
 class BirdsEyeScreen;
 class CameraControlPanel;
 class ZoomUpScreen;
@@ -99,6 +100,8 @@ class MainWindow : public QWidget {
   TrackDisplay* trackDisplay() const { return trackDisplay_; }
   // Starts and runs the zoom-up (the panorama's lens frame and the camera screen).
   ZoomUpController* zoomUpController() const { return zoomUpController_; }
+  // Opens and leaves the bird's-eye view.
+  BirdsEyeController* birdsEyeController() const { return birdsEyeController_; }
   double lensFocalLength() const;
   void SetLensFocalLength(double focalLength);   // redraws the lens picture control (Image7)
 
@@ -157,6 +160,7 @@ class MainWindow : public QWidget {
   TrackController* trackController_ = nullptr;
   TrackDisplay* trackDisplay_ = nullptr;
   ZoomUpController* zoomUpController_ = nullptr;
+  BirdsEyeController* birdsEyeController_ = nullptr;
   std::vector<std::function<bool(QKeyEvent*)>> keyHandlers_;
   std::function<void(const QStringList&)> dropHandler_;
   const QKeyEvent* lastPreviewedKey_ = nullptr;  // compared, never dereferenced

@@ -194,7 +194,7 @@ void PanoramaController::OpenLabelMenu(int index) {
   if (drawing_ || index < 0 || index >= static_cast<int>(cands.size())) return;
   const LabelCandidate object = cands[index];
   const LabelChoice choice =
-      chooseLabel_ ? chooseLabel_(object) : LabelMenuDialog::Ask(object, /*birdsEyeAvailable=*/false, &window_);
+      chooseLabel_ ? chooseLabel_(object) : LabelMenuDialog::Ask(object, static_cast<bool>(openBirdsEye_), &window_);
   switch (choice) {
     case LabelChoice::kPanorama:
       JumpTo(index);
@@ -212,6 +212,8 @@ void PanoramaController::OpenLabelMenu(int index) {
       ShowObjectInGoogleEarth(object);
       break;
     case LabelChoice::kBirdsEye:
+      if (openBirdsEye_) openBirdsEye_(object);
+      break;
     case LabelChoice::kNone:
       break;
   }

@@ -35,6 +35,10 @@ class PanoramaController : public QObject {
   using HeightAsker = std::function<std::optional<QString>()>;
   void SetTitleAsker(TitleAsker asker) { askTitle_ = std::move(asker); }
   void SetLabelChooser(LabelChooser chooser) { chooseLabel_ = std::move(chooser); }
+  // Opens the bird's-eye view centred on a label's object (the label menu's entry is offered once set).
+  void SetBirdsEyeOpener(std::function<void(const LabelCandidate& object)> opener) {
+    openBirdsEye_ = std::move(opener);
+  }
   void SetLandmarkHeightAsker(HeightAsker asker) { askHeight_ = std::move(asker); }
   void SetMessageSink(std::function<void(const QString&)> sink);
   using LayoutAsker = std::function<std::optional<PanoramaExportLayout>(PanoramaExportLayout last)>;
@@ -96,6 +100,7 @@ class PanoramaController : public QObject {
   int lastJumped_ = -1;  // the candidate of the last jump (a second jump to it is ignored)
   TitleAsker askTitle_;
   LabelChooser chooseLabel_;
+  std::function<void(const LabelCandidate&)> openBirdsEye_;
   HeightAsker askHeight_;
   std::function<void(const QString&)> message_;
   LayoutAsker askLayout_;

@@ -9,6 +9,7 @@ int RunSightline(const QStringList& args);
 int RunElevation(const QStringList& args);
 int RunRenderPanorama(const QStringList& args);
 int RunRenderZoomup(const QStringList& args);
+int RunRenderBirdseye(const QStringList& args);
 int RunVisible(const QStringList& args);
 int RunAlmanac(const QStringList& args);
 int RunSky(const QStringList& args);
@@ -45,6 +46,10 @@ std::vector<Command> AllCommands(const std::function<int(const QStringList& args
        "[--cloud M] [--style photo|watercolour|ink|pen] [--size WxH] [--summit-labels 0-4] [--place-labels 0-3] "
        "[--labels-top] [--magnetic] [--seed N] [--data DIR] [--json] --out FILE.jpg|FILE.png",
        RunRenderZoomup, true},
+      {"render birdseye", "draws the bird's-eye view around a point into a JPEG or PNG picture",
+       "--lat L --lon L [--azimuth A] [--angle 10|20|30|40] [--range wide|default|narrow] [--size WxH] [--data DIR] "
+       "[--json] --out FILE.jpg|FILE.png",
+       RunRenderBirdseye, true},
       {"visible", "the summits and places a panorama from a point shows",
        "--lat L --lon L [--elev M] [--style photo|watercolour|ink|pen] [--angle up|standard|down] [--cloud M] "
        "[--magnetic] [--summit-labels 0-4] [--place-labels 0-3] [--labels-top] [--range 10-200] [--threads N] "

@@ -507,6 +507,11 @@ void MapControlPanel::ShowJumpedPoint(const PeakRecord& object, const GeoPos& ma
 void MapControlPanel::MoveMapTo(const GeoPos& mapPos, int zoom) {
   if (!pageShown_) return;
   ZoomPageTo(zoom);
+  CentreMapOn(mapPos);
+}
+
+void MapControlPanel::CentreMapOn(const GeoPos& mapPos) {
+  if (!pageShown_) return;
   bridge_->RunPageScript(QStringLiteral("GotoLatLng(%1,%2)").arg(FormatGeneral(mapPos.lat), FormatGeneral(mapPos.lon)));
 }
 

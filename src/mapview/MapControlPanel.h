@@ -106,6 +106,8 @@ class MapControlPanel : public QWidget {
   std::vector<KmlTrackPoint> kmlTrack() const;
   // The zoom of the map centred on an object chosen in a view's label menu.
   static constexpr int kJumpMapZoom = 15;
+  // The map page centres on a point (WGS84), keeping its zoom.
+  void CentreMapOn(const GeoPos& mapPos);
 
   // The picked point of the last click, search or "地図移動".
   GeoPos currentPointMap() const { return currentMap_; }

@@ -25,13 +25,13 @@ void ChooseDiagonals(TileGrid& g) {
     }
 }
 
-void ColourPosts(TileGrid& g, const ShadeParams& shade, float cloudAlt, DrawRandom& rng) {
+void ColourPosts(TileGrid& g, const ShadeParams& shade, float cloudAlt, DrawRandom& rng, float distanceReduction) {
   const int n = g.n;
   for (int a = 1; a <= n; ++a)
     for (int b = 1; b <= n; ++b) {
       const int k = TileGrid::Idx(a, b);
       const float e = g.dem.E[k];
-      const ShadeResult r = ShadePoint(g.S[k], g.D[k], e, g.dem.A[k], shade, rng);
+      const ShadeResult r = ShadePoint(g.S[k], g.D[k] - distanceReduction, e, g.dem.A[k], shade, rng);
       Colour24 c = r.colour;
       if (e < cloudAlt) {
         c = kWhite24;

@@ -51,8 +51,10 @@ struct TriangleRecord {
 
 // Fills G: the diagonal that follows the line of lesser curvature.
 void ChooseDiagonals(TileGrid& g);
-// Fills C with ShadePoint colours, whitened under the sea of clouds.
-void ColourPosts(TileGrid& g, const ShadeParams& shade, float cloudAlt, DrawRandom& rng);
+// Fills C with ShadePoint colours, whitened under the sea of clouds. The shading sees each post's
+// distance less distanceReduction km (the bird's-eye view looks from 15 km nearer).
+void ColourPosts(TileGrid& g, const ShadeParams& shade, float cloudAlt, DrawRandom& rng,
+                 float distanceReduction = 0);
 
 class TerrainRasterizer {
  public:

@@ -19,7 +19,10 @@
 #include <cmath>
 
 #include "app/MainWindow.h"
+#include "app/BirdsEyeController.h"
 #include "app/PanoramaController.h"
+#include "birdseye/BirdPicture.h"
+#include "birdseye/BirdsEyeScreen.h"
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
 #include "mapview/MapControlPanel.h"
@@ -431,6 +434,69 @@ TEST_F(PanoramaScreenTest, FinishedPartsAppearWhileDrawing) {
   const QImage shown = screen->windowPicture();
   screen->ShowDrawingPart(background, 0);
   EXPECT_TRUE(screen->windowPicture() == shown);
+}
+
+}  // namespace
+}  // namespace tnb
+
+namespace tnb {
+namespace {
+
+TEST_F(PanoramaScreenTest, BirdsEyeFromTheMapButtonSaveAndBack) {
+  BirdsEyeController* birds = window->birdsEyeController();
+  birds->SetMessageSink([this](const QString& m) { messages << m; });
+  BirdsEyeScreen* bs = window->birdsEyeScreen();
+  PickPoint(35.5, 138.5, "");
+  column->birdsEyeButton_->click();
+  PickPoint(40, 116, "50");
+  column->birdsEyeButton_->click();
+  EXPECT_EQ(messages, QStringList({"地図をクリックして場所を確定してから実行してください", "海外対応はしていません。"}));
+  EXPECT_EQ(window->state().screenMode, kMapScreen);
+  EXPECT_FALSE(bs->rendering());
+
+  PickObserver();
+  column->birdsEyeButton_->click();
+  EXPECT_EQ(window->state().screenMode, kBirdsEyeScreen);
+  ASSERT_TRUE(bs->rendering());
+  bs->WaitForRendering();
+  ASSERT_TRUE(bs->hasView());
+  EXPECT_EQ(bs->renderer().Working().size(), bs->picture_->size());
+  EXPECT_EQ(bs->picture_->width(), window->width() - 186);
+  EXPECT_NEAR(bs->renderer().Camera().centreLat, kLat, 1e-4);
+  EXPECT_NEAR(RelativeAzimuth(bs->renderer().Camera().direction, 0), 0, 0.2);
+  EXPECT_FALSE(bs->backToPanoramaButton_->isVisibleTo(bs)) << "no panorama yet";
+
+  QString proposed;
+  SaveJpegActions actions;
+  actions.chooseFile = [&](QWidget*, const QString&, const QString& name) {
+    proposed = name;
+    return QString();  // cancelled
+  };
+  birds->SetSaveActions(actions);
+  EXPECT_TRUE(birds->SaveImage().isEmpty());
+  EXPECT_EQ(proposed, QString("鳥瞰図.jpg"));
+
+  bs->backToMapButton_->click();
+  EXPECT_EQ(window->state().screenMode, kMapScreen);
+  EXPECT_FALSE(bs->hasView());
+}
+
+TEST_F(PanoramaScreenTest, LabelMenuOpensTheBirdsEyeOnTheObjectAndLeadsBack) {
+  DrawObserver();
+  const int i = CandidateNamed("東山");
+  ASSERT_GE(i, 0);
+  controller->SetLabelChooser([](const LabelCandidate&) { return LabelChoice::kBirdsEye; });
+  controller->OpenLabelMenu(i);
+  EXPECT_EQ(window->state().screenMode, kBirdsEyeScreen);
+  BirdsEyeScreen* bs = window->birdsEyeScreen();
+  bs->WaitForRendering();
+  const LabelCandidate& east = controller->engine().Candidates()[static_cast<size_t>(i)];
+  EXPECT_NEAR(bs->renderer().Camera().centreLat, east.lat, 1e-5);
+  EXPECT_NEAR(RelativeAzimuth(bs->renderer().Camera().direction, east.x / 25.0f), 0, 0.3);
+  EXPECT_EQ(bs->renderer().Camera().tilt, -30);
+  ASSERT_TRUE(bs->backToPanoramaButton_->isVisibleTo(bs));
+  bs->backToPanoramaButton_->click();
+  EXPECT_EQ(window->state().screenMode, kPanoramaScreen);
 }
 
 }  // namespace

@@ -213,3 +213,36 @@ TEST_F(RenderCommands, VisibleListsTheSummitWithItsDirection) {
 
 }  // namespace
 }  // namespace tnb
+
+namespace tnb {
+namespace {
+
+TEST_F(RenderCommands, BirdseyeListsTheVisibleNamesWithTheirPixels) {
+  const QString out = folder->root() + "birdseye.jpg";
+  const QStringList at = {"--lat", QString::number(wgs.lat, 'f', 7), "--lon", QString::number(wgs.lon, 'f', 7)};
+  test::TnbRun r = Tnb(QStringList{"render", "birdseye"} + at +
+                       QStringList{"--angle", "10", "--range", "wide", "--size", "640x480", "--json", "--out", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QJsonObject o = r.json();
+  EXPECT_EQ(o["size"].toObject()["width"].toInt(), 640);
+  EXPECT_EQ(o["size"].toObject()["height"].toInt(), 480);
+  const QJsonArray visible = o["visible"].toArray();
+  ASSERT_EQ(visible.size(), 1) << r.out.toStdString();
+  const QJsonObject summit = visible[0].toObject();
+  EXPECT_EQ(summit["name"].toString(), QString("前山"));
+  // Straight ahead of the eye, below the centre in the middle of the picture.
+  EXPECT_NEAR(summit["x"].toInt(), 320, 5);
+  EXPECT_GT(summit["y"].toInt(), 240);
+  EXPECT_LT(summit["y"].toInt(), 480);
+  EXPECT_EQ(QImage(out).size(), QSize(640, 480));
+
+  for (const QStringList& bad : {QStringList{"--angle", "35"}, QStringList{"--range", "far"},
+                                 QStringList{"--size", "640"}, QStringList{"--azimuth", "360"}}) {
+    r = Tnb(QStringList{"render", "birdseye"} + at + bad + QStringList{"--out", out});
+    EXPECT_NE(r.exitCode, 0) << bad.join(' ').toStdString();
+    EXPECT_FALSE(r.err.isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace tnb

@@ -30,6 +30,6 @@ TEST(HelpTexts, LinesAreJoinedWithLineBreaksAndBlankLinesKept) {
   EXPECT_EQ(zoom[2], QString::fromUtf8("         （指定領域詳細描画モード）"));
   EXPECT_TRUE(zoom[3].isEmpty());
   const QStringList birds = BirdsEyeHelpText().split('\n');
-  EXPECT_TRUE(birds[11].isEmpty());
-  EXPECT_EQ(birds[10], QString::fromUtf8("・ 山名が表示中に「Ctrl」を押すと山名を書き込み"));
+  EXPECT_TRUE(birds[10].isEmpty());
+  EXPECT_EQ(birds[11], QString::fromUtf8("・ 山名が表示中に「Ctrl」を押すと山名を書き込み"));
 }
