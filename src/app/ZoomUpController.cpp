@@ -28,7 +28,8 @@
 namespace tnb {
 namespace {
 
-constexpr int kRulerPxPerDeg = 25;  // the panorama's columns per degree
+constexpr int kDaySky = 0, kSunSky = 1;      // skyMode
+constexpr float kSunZoomDarkFactor = 0.4f;   // the terrain's darkening under a low sun
 
 // The number of a list item ("1000 " → 1000).
 float ItemValue(const QComboBox* combo) { return combo->currentText().trimmed().toFloat(); }
@@ -68,12 +69,12 @@ ZoomUpController::ZoomUpController(MainWindow& window, MapControlPanel& column)
   connect(&screen_, &ZoomUpScreen::relabelRequested, this, [this] {
     if (rendering_) return;
     engine_->Relabel(screen_.labelModes());
-    screen_.ShowRendering();
+    ShowWithSky();
   });
   connect(&screen_, &ZoomUpScreen::rulerModeChanged, this, [this](bool magnetic) {
     if (rendering_) return;
     engine_->RedrawRuler(magnetic);
-    screen_.ShowRendering();
+    ShowWithSky();
   });
   connect(&screen_, &ZoomUpScreen::objectMenuRequested, this, &ZoomUpController::OpenLabelMenu);
   connect(&screen_, &ZoomUpScreen::backToPanoramaRequested, this, &ZoomUpController::BackToPanorama);
@@ -236,7 +237,12 @@ bool ZoomUpController::Render() {
     return false;
   }
   state_.drawStyle = static_cast<uint8_t>(rq.drawStyle);
-  state_.skyMode = 0;
+  // The sky follows the sun's or the moon's path only while the sun-and-moon data are shown.
+  if (!panorama_.sunMoonDataChecked()) state_.skyMode = kDaySky;
+  if (state_.skyMode == kDaySky) state_.darkFactor = 1;
+  if (state_.skyMode == kSunSky) state_.darkFactor = kSunZoomDarkFactor;
+  rq.skyMode = state_.skyMode;
+  rq.darkFactor = state_.darkFactor;
   rendering_ = true;
   screen_.SetBusy(true);
   window_.ShowProgress(0);
@@ -254,9 +260,16 @@ void ZoomUpController::Finish() {
   if (r.outcome == ZoomOutcome::Drawn) {
     renderedFocal_ = engine_->Camera().focal;
     screen_.SetRenderedFocal(renderedFocal_);
-    if (state_.screenMode == kCameraScreen) screen_.ShowRendering();
+    if (state_.screenMode == kCameraScreen) ShowWithSky();
   }
   emit zoomUpShown();
+}
+
+void ZoomUpController::ShowWithSky() {
+  std::optional<ZoomSkyPath> sunPath;
+  if (skyOverlay_) sunPath = skyOverlay_(engine_->WorkingForWriting(), engine_->Camera());
+  screen_.SetSunPath(sunPath);
+  screen_.ShowRendering();
 }
 
 void ZoomUpController::WaitForRendering() {
@@ -281,11 +294,17 @@ void ZoomUpController::BackToMap() {
   window_.SetScreenMode(kMapScreen);
 }
 
+void ZoomUpController::Discard() {
+  if (rendering_) return;
+  engine_->Clear();
+  screen_.ClearPicture();
+}
+
 void ZoomUpController::OpenLabelMenu(int index) {
   if (rendering_ || index < 0 || index >= static_cast<int>(engine_->Points().size())) return;
   const LabelCandidate object = engine_->Points()[index];
   const GeoPos mapPos = ShiftToMapDatum(object.lat, object.lon).pos;
-  switch (LabelMenuDialog::Ask(object, /*birdsEyeAvailable=*/false, &window_)) {
+  switch (LabelMenuDialog::Ask(object, static_cast<bool>(openBirdsEye_), &window_)) {
     case LabelChoice::kPanorama: {
       state_.obsLat = object.lat;
       state_.obsLon = object.lon;
@@ -326,6 +345,8 @@ void ZoomUpController::OpenLabelMenu(int index) {
       column_.MoveMapTo(mapPos, MapControlPanel::kJumpMapZoom);
       break;
     case LabelChoice::kBirdsEye:
+      if (openBirdsEye_) openBirdsEye_(object);
+      break;
     case LabelChoice::kNone:
       break;
   }
