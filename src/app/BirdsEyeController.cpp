@@ -90,7 +90,7 @@ void BirdsEyeController::Open(float lat, float lon, float elevation, float direc
   if (screen_.rendering()) return;
   window_.SetScreenMode(kBirdsEyeScreen);
   screen_.SetBackButtons(panorama_.engine().Candidates().size() > 0 && window_.state().panoramaReady,
-                         !window_.zoomUpController()->engine().Points().empty());
+                         !window_.zoomUpController()->engine().Working().isNull());
   screen_.Open(lat, lon, elevation, direction, angle30, window_.state().landmark);
 }
 
