@@ -28,8 +28,7 @@
 namespace tnb {
 namespace {
 
-constexpr int kDaySky = 0, kSunSky = 1;      // skyMode
-constexpr float kSunZoomDarkFactor = 0.4f;   // the terrain's darkening under a low sun
+constexpr int kDaySky = 0;  // skyMode
 
 // The number of a list item ("1000 " → 1000).
 float ItemValue(const QComboBox* combo) { return combo->currentText().trimmed().toFloat(); }
@@ -239,8 +238,6 @@ bool ZoomUpController::Render() {
   state_.drawStyle = static_cast<uint8_t>(rq.drawStyle);
   // The sky follows the sun's or the moon's path only while the sun-and-moon data are shown.
   if (!panorama_.sunMoonDataChecked()) state_.skyMode = kDaySky;
-  if (state_.skyMode == kDaySky) state_.darkFactor = 1;
-  if (state_.skyMode == kSunSky) state_.darkFactor = kSunZoomDarkFactor;
   rq.skyMode = state_.skyMode;
   rq.darkFactor = state_.darkFactor;
   rendering_ = true;
@@ -258,6 +255,7 @@ void ZoomUpController::Finish() {
   window_.ShowProgress(-1);
   if (r.outcome == ZoomOutcome::CloudsAboveEye) Message(QString::fromUtf8(ZoomUpEngine::CloudMessage()));
   if (r.outcome == ZoomOutcome::Drawn) {
+    state_.darkFactor = engine_->LastRequest().darkFactor;  // the renderer's darkening for the sky mode
     renderedFocal_ = engine_->Camera().focal;
     screen_.SetRenderedFocal(renderedFocal_);
     if (state_.screenMode == kCameraScreen) ShowWithSky();
