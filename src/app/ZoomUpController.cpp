@@ -16,6 +16,7 @@
 #include "app/PanoramaController.h"
 #include "geo/Numeric.h"
 #include "mapview/MapControlPanel.h"
+#include "mapview/SmallMapWindow.h"
 #include "output/SaveJpegDialog.h"
 #include "output/ZoomUpExport.h"
 #include "render/LabelMenuDialog.h"
@@ -75,6 +76,7 @@ ZoomUpController::ZoomUpController(MainWindow& window, MapControlPanel& column)
     engine_->RedrawRuler(magnetic);
     ShowWithSky();
   });
+  screen_.SetSmallMapShownQuery([this] { return column_.smallMap()->isVisible(); });
   connect(&screen_, &ZoomUpScreen::objectMenuRequested, this, &ZoomUpController::OpenLabelMenu);
   connect(&screen_, &ZoomUpScreen::backToPanoramaRequested, this, &ZoomUpController::BackToPanorama);
   connect(&screen_, &ZoomUpScreen::backToMapRequested, this, &ZoomUpController::BackToMap);

@@ -433,8 +433,10 @@ void ZoomUpScreen::Move(QMouseEvent* e) {
     if (a < 0) a += 360;
     rulerAzimuth_ = static_cast<float>(a);
     rulerLine_->setGeometry(pos.x(), 0, 1, H - kRulerHoverRows);
-    rulerHint_->setText(QString::fromUtf8("Ctrlボタンで") + QString::number(RoundHalfEven(a)) +
-                        QString::fromUtf8("度方向に線が入った地図表示"));
+    rulerHint_->setText(smallMapShown_ && smallMapShown_()
+                            ? QString::fromUtf8("表示されている地図を閉じてから新地図表示")
+                            : QString::fromUtf8("Ctrlボタンで") + QString::number(RoundHalfEven(a)) +
+                                  QString::fromUtf8("度方向に線が入った地図表示"));
     rulerHint_->adjustSize();
     rulerHint_->move(pos.x() - rulerHint_->width() / 2, pos.y() - 40);
     rulerHint_->show();

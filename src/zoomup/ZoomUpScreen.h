@@ -6,6 +6,7 @@
 // asks for it through its signals.
 #include <QElapsedTimer>
 #include <QImage>
+#include <functional>
 #include <optional>
 
 #include "astro/ZoomSkyPath.h"
@@ -60,6 +61,8 @@ class ZoomUpScreen : public ViewScreen {
   void SetSunPath(std::optional<ZoomSkyPath> path) { sunPath_ = std::move(path); }
   // The azimuth under the pointer on the ruler strip, −100 elsewhere.
   float rulerAzimuth() const { return rulerAzimuth_; }
+  // Whether the small map is open (the ruler's hint then asks to close it first).
+  void SetSmallMapShownQuery(std::function<bool()> query) { smallMapShown_ = std::move(query); }
 
   ImageBox* picture_ = nullptr;                 // Image4
   QWidget* column_ = nullptr;                   // panel17
@@ -140,6 +143,7 @@ class ZoomUpScreen : public ViewScreen {
   float savedDirection_ = 0;
   float rulerAzimuth_ = -100;
   std::optional<ZoomSkyPath> sunPath_;
+  std::function<bool()> smallMapShown_;
 };
 
 }  // namespace tnb

@@ -521,6 +521,11 @@ TEST_F(PanoramaScreenTest, CameraScreenRulerCtrlMapAndBirdsEyeOfTheObserver) {
   QApplication::sendEvent(zs->picture_, &press);
   EXPECT_EQ(column->smallMap()->lastRequest().mode, 2);
   EXPECT_FLOAT_EQ(column->smallMap()->lastRequest().viewBearing, bearing);
+  EXPECT_TRUE(zs->rulerHint_->text().startsWith("Ctrlボタンで"));
+  // While that map is open the ruler's hint asks to close it first.
+  SendMouse(zs->picture_, QEvent::MouseMove, QPoint(x + 1, cam.height - 5), Qt::NoButton, Qt::NoButton);
+  ASSERT_TRUE(column->smallMap()->isVisible());
+  EXPECT_EQ(zs->rulerHint_->text(), "表示されている地図を閉じてから新地図表示");
   column->smallMap()->close();
   // Off the ruler there is no bearing.
   SendMouse(zs->picture_, QEvent::MouseMove, QPoint(x, cam.height / 2), Qt::NoButton, Qt::NoButton);
