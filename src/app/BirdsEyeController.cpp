@@ -9,11 +9,13 @@
 
 #include "app/MainWindow.h"
 #include "app/PanoramaController.h"
+#include "app/ZoomUpController.h"
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
 #include "kml/KmlWriter.h"
 #include "mapview/MapControlPanel.h"
 #include "render/PanoramaScreen.h"
+#include "zoomup/ZoomUpScreen.h"
 
 namespace tnb {
 namespace {
@@ -42,6 +44,18 @@ BirdsEyeController::BirdsEyeController(MainWindow& window, MapControlPanel& colu
   // The panorama's label menu: centred on the object, facing the way the panorama sees it.
   panorama_.SetBirdsEyeOpener([this](const LabelCandidate& object) {
     Open(object.lat, object.lon, object.elevation, static_cast<float>(object.x) / panorama_.lastResult().geometry.pxPerDeg, true);
+  });
+  // The camera screen: its observer at the eye's height facing north, or a named point it shows.
+  ZoomUpController& zoomUp = *window_.zoomUpController();
+  connect(window_.zoomUpScreen(), &ZoomUpScreen::birdsEyeRequested, this, [this, &zoomUp] {
+    if (zoomUp.rendering()) return;
+    const AppState& s = window_.state();
+    const ZoomCamera& cam = zoomUp.engine().Camera();
+    const bool drawn = !zoomUp.engine().Working().isNull();
+    Open(drawn ? cam.obsLat : s.obsLat, drawn ? cam.obsLon : s.obsLon, drawn ? cam.eyeElev : s.obsElev, 0, true);
+  });
+  zoomUp.SetBirdsEyeOpener([this](const LabelCandidate& object) {
+    Open(object.lat, object.lon, object.elevation, object.azimuth, true);
   });
 }
 
@@ -75,19 +89,22 @@ void BirdsEyeController::StartFromMap() {
 void BirdsEyeController::Open(float lat, float lon, float elevation, float direction, bool angle30) {
   if (screen_.rendering()) return;
   window_.SetScreenMode(kBirdsEyeScreen);
-  screen_.SetBackButtons(panorama_.engine().Candidates().size() > 0 && window_.state().panoramaReady, false);
+  screen_.SetBackButtons(panorama_.engine().Candidates().size() > 0 && window_.state().panoramaReady,
+                         !window_.zoomUpController()->engine().Working().isNull());
   screen_.Open(lat, lon, elevation, direction, angle30, window_.state().landmark);
 }
 
 void BirdsEyeController::BackToMap() {
   if (screen_.rendering()) return;
   screen_.Discard();
+  window_.zoomUpController()->Discard();
   window_.SetScreenMode(kMapScreen);
 }
 
 void BirdsEyeController::BackToPanorama() {
   if (screen_.rendering()) return;
   screen_.Discard();
+  window_.zoomUpController()->Discard();
   window_.SetScreenMode(kPanoramaScreen);
 }
 

@@ -121,18 +121,23 @@ void MainWindow::InstallMapColumn() {
   });
   connect(column, &MapControlPanel::saveMapImageRequested, this, &MainWindow::SaveMapImage);
   panoramaController_ = new PanoramaController(*this, *column);
-  new SunMoonController(*this, *column, *panoramaController_);
+  auto* sunMoon = new SunMoonController(*this, *column, *panoramaController_);
   trackController_ = new TrackController(*this, *column, *trackDisplay_);
   SetDropHandler([this](const QStringList& files) { trackController_->OpenDroppedFile(files.first()); });
   zoomUpController_ = new ZoomUpController(*this, *column);
+  zoomUpController_->SetSkyOverlay(
+      [sunMoon](QImage& working, const ZoomCamera& camera) { return sunMoon->DrawOnZoomUp(working, camera); });
   birdsEyeController_ = new BirdsEyeController(*this, *column, *panoramaController_);
   AddKeyPreviewHandler([this, column](QKeyEvent* e) {
     // Pressing Ctrl closes the small map and, with a bearing under the pointer on the panorama's
-    // compass band, opens it again with a line in that direction. Letting Ctrl go leaves it alone.
+    // compass band or the zoom-up's ruler, opens it again with a line in that direction. Letting
+    // Ctrl go leaves it alone.
     if (e->type() != QEvent::KeyPress || e->key() != Qt::Key_Control) return false;
     std::optional<SmallMapRequest> request;
-    const float bearing = panoramaScreen_->bandAzimuth();
-    if (state_.screenMode == kPanoramaScreen && bearing >= 0) {
+    const float bearing = state_.screenMode == kPanoramaScreen ? panoramaScreen_->bandAzimuth()
+                          : state_.screenMode == kCameraScreen ? zoomUpScreen_->rulerAzimuth()
+                                                               : -100;
+    if (bearing >= 0) {
       const DatumShiftResult observer = ShiftToMapDatum(state_.obsLat, state_.obsLon);
       request = SmallMapRequest{};
       request->mode = 2;

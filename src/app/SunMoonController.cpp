@@ -14,6 +14,7 @@
 #include "astro/CalendarPanel.h"
 #include "astro/DailyPanel.h"
 #include "astro/DayCount.h"
+#include "astro/ZoomSkyDrawing.h"
 #include "geo/GeoPos.h"
 #include "mapview/MapControlPanel.h"
 #include "render/CanvasDraw.h"
@@ -144,6 +145,18 @@ void SunMoonController::ApplyScreenMode(int mode) {
                                               : false;
   if (open) PlacePanels(mode);
   else HidePanels();
+}
+
+// ---------------------------------------------------------------- discs on the zoom-up
+
+std::optional<ZoomSkyPath> SunMoonController::DrawOnZoomUp(QImage& working, const ZoomCamera& camera) {
+  if (!screen_.sunMoonDataChecked() || working.isNull()) return std::nullopt;
+  if (!marks_.sunPathDrawn && !marks_.moonPathDrawn) return std::nullopt;
+  ephemeris_.SetObserver(camera.obsLat, camera.obsLon, camera.eyeElev);
+  const ZoomSkyFrame frame{camera.leftEdge, camera.scale, camera.horizonRow, camera.direction};
+  if (marks_.sunPathDrawn) return DrawSunInZoomUp(working, ephemeris_, daily_->pickedDate(), frame);
+  DrawMoonInZoomUp(working, ephemeris_, daily_->pickedDate(), frame);
+  return std::nullopt;
 }
 
 // ---------------------------------------------------------------- the two boxes

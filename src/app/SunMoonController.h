@@ -9,10 +9,13 @@
 #include <QObject>
 #include <QPoint>
 #include <functional>
+#include <optional>
 
 #include "astro/Alignment.h"
 #include "astro/Ephemeris.h"
 #include "astro/SkyPathDrawing.h"
+#include "astro/ZoomSkyPath.h"
+#include "zoomup/ZoomCamera.h"
 
 namespace tnb {
 
@@ -52,6 +55,9 @@ class SunMoonController : public QObject {
   // the given path (the daily panel's four buttons).
   void ShowSunPath(RiseSetKind side);
   void ShowMoonPath(RiseSetKind side);
+  // The picked date's discs over the zoom-up's working picture, when the data box is checked and
+  // the panorama shows the sun's or the moon's path; returns the sun's path for the pointer readout.
+  std::optional<ZoomSkyPath> DrawOnZoomUp(QImage& working, const ZoomCamera& camera);
   // A point of the full strip picked with Shift: the alignment search of the sun or the moon.
   void SearchAlignment(QPoint stripPoint, SkyBody body);
 

@@ -16,6 +16,7 @@
 #include "app/PanoramaController.h"
 #include "geo/Numeric.h"
 #include "mapview/MapControlPanel.h"
+#include "mapview/SmallMapWindow.h"
 #include "output/SaveJpegDialog.h"
 #include "output/ZoomUpExport.h"
 #include "render/LabelMenuDialog.h"
@@ -28,7 +29,7 @@
 namespace tnb {
 namespace {
 
-constexpr int kRulerPxPerDeg = 25;  // the panorama's columns per degree
+constexpr int kDaySky = 0;  // skyMode
 
 // The number of a list item ("1000 " → 1000).
 float ItemValue(const QComboBox* combo) { return combo->currentText().trimmed().toFloat(); }
@@ -68,13 +69,14 @@ ZoomUpController::ZoomUpController(MainWindow& window, MapControlPanel& column)
   connect(&screen_, &ZoomUpScreen::relabelRequested, this, [this] {
     if (rendering_) return;
     engine_->Relabel(screen_.labelModes());
-    screen_.ShowRendering();
+    ShowWithSky();
   });
   connect(&screen_, &ZoomUpScreen::rulerModeChanged, this, [this](bool magnetic) {
     if (rendering_) return;
     engine_->RedrawRuler(magnetic);
-    screen_.ShowRendering();
+    ShowWithSky();
   });
+  screen_.SetSmallMapShownQuery([this] { return column_.smallMap()->isVisible(); });
   connect(&screen_, &ZoomUpScreen::objectMenuRequested, this, &ZoomUpController::OpenLabelMenu);
   connect(&screen_, &ZoomUpScreen::backToPanoramaRequested, this, &ZoomUpController::BackToPanorama);
   connect(&screen_, &ZoomUpScreen::backToMapRequested, this, &ZoomUpController::BackToMap);
@@ -236,7 +238,10 @@ bool ZoomUpController::Render() {
     return false;
   }
   state_.drawStyle = static_cast<uint8_t>(rq.drawStyle);
-  state_.skyMode = 0;
+  // The sky follows the sun's or the moon's path only while the sun-and-moon data are shown.
+  if (!panorama_.sunMoonDataChecked()) state_.skyMode = kDaySky;
+  rq.skyMode = state_.skyMode;
+  rq.darkFactor = state_.darkFactor;
   rendering_ = true;
   screen_.SetBusy(true);
   window_.ShowProgress(0);
@@ -252,11 +257,19 @@ void ZoomUpController::Finish() {
   window_.ShowProgress(-1);
   if (r.outcome == ZoomOutcome::CloudsAboveEye) Message(QString::fromUtf8(ZoomUpEngine::CloudMessage()));
   if (r.outcome == ZoomOutcome::Drawn) {
+    state_.darkFactor = engine_->LastRequest().darkFactor;  // the renderer's darkening for the sky mode
     renderedFocal_ = engine_->Camera().focal;
     screen_.SetRenderedFocal(renderedFocal_);
-    if (state_.screenMode == kCameraScreen) screen_.ShowRendering();
+    if (state_.screenMode == kCameraScreen) ShowWithSky();
   }
   emit zoomUpShown();
+}
+
+void ZoomUpController::ShowWithSky() {
+  std::optional<ZoomSkyPath> sunPath;
+  if (skyOverlay_) sunPath = skyOverlay_(engine_->WorkingForWriting(), engine_->Camera());
+  screen_.SetSunPath(sunPath);
+  screen_.ShowRendering();
 }
 
 void ZoomUpController::WaitForRendering() {
@@ -281,11 +294,17 @@ void ZoomUpController::BackToMap() {
   window_.SetScreenMode(kMapScreen);
 }
 
+void ZoomUpController::Discard() {
+  if (rendering_) return;
+  engine_->Clear();
+  screen_.ClearPicture();
+}
+
 void ZoomUpController::OpenLabelMenu(int index) {
   if (rendering_ || index < 0 || index >= static_cast<int>(engine_->Points().size())) return;
   const LabelCandidate object = engine_->Points()[index];
   const GeoPos mapPos = ShiftToMapDatum(object.lat, object.lon).pos;
-  switch (LabelMenuDialog::Ask(object, /*birdsEyeAvailable=*/false, &window_)) {
+  switch (LabelMenuDialog::Ask(object, static_cast<bool>(openBirdsEye_), &window_)) {
     case LabelChoice::kPanorama: {
       state_.obsLat = object.lat;
       state_.obsLon = object.lon;
@@ -326,6 +345,8 @@ void ZoomUpController::OpenLabelMenu(int index) {
       column_.MoveMapTo(mapPos, MapControlPanel::kJumpMapZoom);
       break;
     case LabelChoice::kBirdsEye:
+      if (openBirdsEye_) openBirdsEye_(object);
+      break;
     case LabelChoice::kNone:
       break;
   }

@@ -8,6 +8,9 @@
 #include <QPoint>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "astro/ZoomSkyPath.h"
 
 #include "zoomup/ZoomUpEngine.h"
 
@@ -26,6 +29,13 @@ class ZoomUpController : public QObject {
   ~ZoomUpController() override;
 
   void SetMessageSink(std::function<void(const QString&)> sink) { message_ = std::move(sink); }
+  // Draws the sun's or moon's discs over a finished picture; returns the sun's path, if drawn.
+  using SkyOverlay = std::function<std::optional<ZoomSkyPath>(QImage& working, const ZoomCamera& camera)>;
+  void SetSkyOverlay(SkyOverlay overlay) { skyOverlay_ = std::move(overlay); }
+  // The label menu's bird's-eye choice: centred on the object, facing the way the observer sees it.
+  void SetBirdsEyeOpener(std::function<void(const LabelCandidate& object)> opener) {
+    openBirdsEye_ = std::move(opener);
+  }
 
   bool frameArmed() const { return armed_; }
   void ArmFrame(bool armed);
@@ -37,6 +47,8 @@ class ZoomUpController : public QObject {
   void WaitForRendering();
   void BackToPanorama();
   void BackToMap();
+  // Empties the point list and clears the picture (the other screens leaving past the zoom-up).
+  void Discard();
   // 画像を保存: the picture with its title, or the whole window.
   QString Save(bool wholeScreen);
   const ZoomUpEngine& engine() const { return *engine_; }
@@ -51,6 +63,8 @@ class ZoomUpController : public QObject {
 
  private:
   void Finish();
+  // The sun's or moon's discs over the working picture when they are shown, then the picture.
+  void ShowWithSky();
   void DrawFrame(QPoint pixel);
   void Message(const QString& text);
 
@@ -67,6 +81,8 @@ class ZoomUpController : public QObject {
   float direction_ = 0, tilt_ = 0;
   int renderedFocal_ = 100;
   std::function<void(const QString&)> message_;
+  SkyOverlay skyOverlay_;
+  std::function<void(const LabelCandidate&)> openBirdsEye_;
 };
 
 }  // namespace tnb

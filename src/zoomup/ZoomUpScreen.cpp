@@ -7,12 +7,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWheelEvent>
 #include <cmath>
 
+#include "astro/DayCount.h"
 #include "geo/Numeric.h"
 #include "render/CanvasDraw.h"
 #include "shell/HelpTexts.h"
@@ -30,6 +32,8 @@ constexpr int kReadoutReach = 50;    // |dx| + |dy| below this picks the nearest
 constexpr int kReadoutRise = 30;     // the readout box stands this far above its point
 constexpr int kWheelHintRise = 20;
 constexpr int kRulerMarkHeight = 25;
+constexpr int kSunTimeGap = 10;   // between the sun's time box and its disc
+constexpr int kSunTimeRise = 5;   // the box's top above the sun's row
 
 QRadioButton* NamedRadio(QWidget* parent, const char* name, const char* caption) {
   return Named(new QRadioButton(QString::fromUtf8(caption), parent), name);
@@ -145,6 +149,10 @@ ZoomUpScreen::ZoomUpScreen(CameraControlPanel* controls, QWidget* parent) : View
   rulerLine_ = RedBar(this);
   rulerHint_ = FloatingLabel(this);
   wheelHint_ = FloatingLabel(this);
+  sunDisc_ = new QLabel(this);
+  sunDisc_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  sunDisc_->hide();
+  sunTimeLabel_ = FloatingLabel(this);
   wheelHint_->setText(QString::fromUtf8("右クリックで新拡大率で描画。左クリックで元のサイズに戻る。"));
   wheelHint_->adjustSize();
 
@@ -262,6 +270,7 @@ void ZoomUpScreen::ShowRendering() {
 }
 
 void ZoomUpScreen::ClearPicture() {
+  sunPath_.reset();
   QImage blank(picture_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   blank.fill(Qt::white);
   picture_->setImage(blank);
@@ -424,8 +433,10 @@ void ZoomUpScreen::Move(QMouseEvent* e) {
     if (a < 0) a += 360;
     rulerAzimuth_ = static_cast<float>(a);
     rulerLine_->setGeometry(pos.x(), 0, 1, H - kRulerHoverRows);
-    rulerHint_->setText(QString::fromUtf8("Ctrlボタンで") + QString::number(RoundHalfEven(a)) +
-                        QString::fromUtf8("度方向に線が入った地図表示"));
+    rulerHint_->setText(smallMapShown_ && smallMapShown_()
+                            ? QString::fromUtf8("表示されている地図を閉じてから新地図表示")
+                            : QString::fromUtf8("Ctrlボタンで") + QString::number(RoundHalfEven(a)) +
+                                  QString::fromUtf8("度方向に線が入った地図表示"));
     rulerHint_->adjustSize();
     rulerHint_->move(pos.x() - rulerHint_->width() / 2, pos.y() - 40);
     rulerHint_->show();
@@ -438,6 +449,12 @@ void ZoomUpScreen::Move(QMouseEvent* e) {
   rulerLine_->show();
   rulerLine_->raise();
   if (readoutSuppressed_) return;
+  if (ShowSunReadout(pos)) {
+    hovered_ = -1;
+    readoutLabel_->hide();
+    readoutBar_->hide();
+    return;
+  }
   // The visible point nearest the pointer.
   int best = -1, bestReach = kReadoutReach;
   const auto& pts = engine_->Points();
@@ -490,7 +507,36 @@ void ZoomUpScreen::ShowReadout(int index) {
   readoutBar_->raise();
 }
 
+bool ZoomUpScreen::ShowSunReadout(QPoint pos) {
+  const std::optional<SunReadout> at = sunPath_ ? SunReadoutAt(*sunPath_, pos.x()) : std::nullopt;
+  if (!at) {
+    sunDisc_->hide();
+    sunTimeLabel_->hide();
+    return false;
+  }
+  const int r = std::max(1, sunPath_->radius);
+  QPixmap disc(2 * r + 2, 2 * r + 2);
+  disc.fill(Qt::transparent);
+  QPainter p(&disc);
+  p.setPen(QPen(Qt::red, 2));
+  p.drawEllipse(QRect(1, 1, 2 * r, 2 * r));
+  p.end();
+  sunDisc_->setPixmap(disc);
+  sunDisc_->setGeometry(pos.x() - r - 1, at->row - r - 1, disc.width(), disc.height());
+  sunDisc_->show();
+  sunDisc_->raise();
+  sunTimeLabel_->setText(QStringLiteral(" ") + FormatDayCount(at->time, QStringLiteral("yyyy/MM/dd HH:mm")) +
+                         QStringLiteral(" "));
+  sunTimeLabel_->adjustSize();
+  sunTimeLabel_->move(pos.x() - r - kSunTimeGap - sunTimeLabel_->width(), at->row - kSunTimeRise);
+  sunTimeLabel_->show();
+  sunTimeLabel_->raise();
+  return true;
+}
+
 void ZoomUpScreen::HideReadouts() {
+  sunDisc_->hide();
+  sunTimeLabel_->hide();
   hovered_ = -1;
   readoutLabel_->hide();
   readoutBar_->hide();

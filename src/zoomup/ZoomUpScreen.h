@@ -6,7 +6,10 @@
 // asks for it through its signals.
 #include <QElapsedTimer>
 #include <QImage>
+#include <functional>
+#include <optional>
 
+#include "astro/ZoomSkyPath.h"
 #include "shell/ViewScreen.h"
 #include "zoomup/CameraControlPanel.h"
 #include "zoomup/ZoomLabels.h"
@@ -54,6 +57,12 @@ class ZoomUpScreen : public ViewScreen {
   ZoomLabelModes labelModes() const { return modes_; }
   int previewedFocal() const { return previewed_; }
   void SetRenderedFocal(int focal) { previewed_ = rendered_ = focal; }
+  // The sun's path drawn over the picture, read by the pointer (none when no sun is drawn).
+  void SetSunPath(std::optional<ZoomSkyPath> path) { sunPath_ = std::move(path); }
+  // The azimuth under the pointer on the ruler strip, −100 elsewhere.
+  float rulerAzimuth() const { return rulerAzimuth_; }
+  // Whether the small map is open (the ruler's hint then asks to close it first).
+  void SetSmallMapShownQuery(std::function<bool()> query) { smallMapShown_ = std::move(query); }
 
   ImageBox* picture_ = nullptr;                 // Image4
   QWidget* column_ = nullptr;                   // panel17
@@ -85,6 +94,8 @@ class ZoomUpScreen : public ViewScreen {
   QWidget* rulerLine_ = nullptr;
   QLabel* rulerHint_ = nullptr;
   QLabel* wheelHint_ = nullptr;
+  QLabel* sunDisc_ = nullptr;      // the sun's disc at the time under the pointer
+  QLabel* sunTimeLabel_ = nullptr; // and its date and time
 
  signals:
   // Render with the lens field's focal length (set the direction and tilt first when re-aimed).
@@ -113,6 +124,8 @@ class ZoomUpScreen : public ViewScreen {
   void Leave();
   void Preview(int focal);
   void ShowReadout(int index);
+  // The sun's disc and time where the pointer's column crosses the sun's path; false when it does not.
+  bool ShowSunReadout(QPoint pos);
   void HideReadouts();
   void WriteName(int index, bool clickAbove);
   // The lens slider (Image7): pointer moves preview, a press renders, leaving restores.
@@ -129,6 +142,8 @@ class ZoomUpScreen : public ViewScreen {
   QPoint dragStart_{-100, -100};
   float savedDirection_ = 0;
   float rulerAzimuth_ = -100;
+  std::optional<ZoomSkyPath> sunPath_;
+  std::function<bool()> smallMapShown_;
 };
 
 }  // namespace tnb

@@ -21,17 +21,20 @@
 #include "app/MainWindow.h"
 #include "app/BirdsEyeController.h"
 #include "app/PanoramaController.h"
+#include "app/ZoomUpController.h"
 #include "birdseye/BirdPicture.h"
 #include "birdseye/BirdsEyeScreen.h"
 #include "geo/GeoPos.h"
 #include "geo/Numeric.h"
 #include "mapview/MapControlPanel.h"
+#include "mapview/SmallMapWindow.h"
 #include "render/PanoramaGeometry.h"
 #include "render/PanoramaScreen.h"
 #include "render/PanoramaTitleDialog.h"
 #include "support/DataFolder.h"
 #include "shell/ImageBox.h"
 #include "support/TestApplication.h"
+#include "zoomup/ZoomUpScreen.h"
 
 #include "PanoramaWindowFixture.h"
 
@@ -497,6 +500,50 @@ TEST_F(PanoramaScreenTest, LabelMenuOpensTheBirdsEyeOnTheObjectAndLeadsBack) {
   ASSERT_TRUE(bs->backToPanoramaButton_->isVisibleTo(bs));
   bs->backToPanoramaButton_->click();
   EXPECT_EQ(window->state().screenMode, kPanoramaScreen);
+}
+
+TEST_F(PanoramaScreenTest, CameraScreenRulerCtrlMapAndBirdsEyeOfTheObserver) {
+  DrawObserver();
+  ZoomUpController* zoom = window->zoomUpController();
+  zoom->StartFromPanorama(QPoint(screen->pictureWidth() / 2, screen->picture_->height() / 2));
+  zoom->WaitForRendering();
+  ASSERT_EQ(window->state().screenMode, kCameraScreen);
+  ZoomUpScreen* zs = window->zoomUpScreen();
+  const ZoomCamera cam = zoom->engine().Camera();
+  ASSERT_FALSE(zoom->engine().Working().isNull());
+
+  // Ctrl with the pointer on the ruler: the small map with the bearing under the pointer.
+  const int x = cam.width / 4;
+  SendMouse(zs->picture_, QEvent::MouseMove, QPoint(x, cam.height - 5), Qt::NoButton, Qt::NoButton);
+  const float bearing = zs->rulerAzimuth();
+  EXPECT_NEAR(RelativeAzimuth(bearing, x / cam.scale + cam.leftEdge), 0, 0.01);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  QApplication::sendEvent(zs->picture_, &press);
+  EXPECT_EQ(column->smallMap()->lastRequest().mode, 2);
+  EXPECT_FLOAT_EQ(column->smallMap()->lastRequest().viewBearing, bearing);
+  EXPECT_TRUE(zs->rulerHint_->text().startsWith("Ctrlボタンで"));
+  // While that map is open the ruler's hint asks to close it first.
+  SendMouse(zs->picture_, QEvent::MouseMove, QPoint(x + 1, cam.height - 5), Qt::NoButton, Qt::NoButton);
+  ASSERT_TRUE(column->smallMap()->isVisible());
+  EXPECT_EQ(zs->rulerHint_->text(), "表示されている地図を閉じてから新地図表示");
+  column->smallMap()->close();
+  // Off the ruler there is no bearing.
+  SendMouse(zs->picture_, QEvent::MouseMove, QPoint(x, cam.height / 2), Qt::NoButton, Qt::NoButton);
+  EXPECT_LT(zs->rulerAzimuth(), 0);
+
+  // 現在地付近の鳥瞰図: the observer at the eye's height, facing north, at 30°; back to the zoom-up.
+  zs->birdsEyeButton_->click();
+  ASSERT_EQ(window->state().screenMode, kBirdsEyeScreen);
+  BirdsEyeScreen* bs = window->birdsEyeScreen();
+  bs->WaitForRendering();
+  EXPECT_NEAR(bs->renderer().Camera().centreLat, cam.obsLat, 1e-5);
+  EXPECT_NEAR(bs->renderer().Camera().centreLon, cam.obsLon, 1e-5);
+  EXPECT_EQ(bs->renderer().Camera().direction, 0);
+  EXPECT_EQ(bs->renderer().Camera().tilt, -30);
+  ASSERT_TRUE(bs->backToZoomButton_->isVisibleTo(bs));
+  bs->backToZoomButton_->click();
+  EXPECT_EQ(window->state().screenMode, kCameraScreen);
+  EXPECT_FALSE(zoom->engine().Working().isNull()) << "the zoom-up is kept for the way back";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "PanoramaWindowFixture.h"
 #include "app/SunMoonController.h"
+#include "app/ZoomUpController.h"
 #include "astro/AlignmentListPanel.h"
 #include "astro/CalendarPanel.h"
 #include "astro/DailyData.h"
@@ -18,6 +19,7 @@
 #include "render/PanoramaGeometry.h"
 #include "render/PixelColour.h"
 #include "render/StripWindow.h"
+#include "zoomup/ZoomUpScreen.h"
 
 namespace tnb {
 namespace {
@@ -276,6 +278,46 @@ TEST_F(SunMoonScreenTest, CalendarClickMovesTheDayAndDrawsThePath) {
   emit calendar->dayClicked(kToday + 41, Qt::LeftButton, true);
   EXPECT_TRUE(sunMoon->marks().moonPathDrawn);
   EXPECT_EQ(window->state().scrollX, ScrollCentredOn(sunMoon->marks().moonriseX));
+}
+
+TEST_F(SunMoonScreenTest, ZoomUpTowardsTheSunriseDrawsTheDiscsAndReadsTheTime) {
+  OpenOnPanorama();
+  DailyButton("Button25")->click();  // 日の出: the view is centred on the sunrise
+  ZoomUpController* zoom = window->zoomUpController();
+  zoom->StartFromPanorama(QPoint(screen->pictureWidth() / 2, controller->horizonRow()));
+  zoom->WaitForRendering();
+  ASSERT_EQ(window->state().screenMode, kCameraScreen);
+  EXPECT_EQ(window->state().skyMode, 1);
+  EXPECT_FLOAT_EQ(window->state().darkFactor, 0.4f);
+  const ZoomCamera& cam = zoom->engine().Camera();
+  Ephemeris e;
+  e.SetObserver(cam.obsLat, cam.obsLon, cam.eyeElev);
+  const ZoomSkyPath path = SunZoomPath(e, sunMoon->dailyPanel()->pickedDate(),
+                                       {cam.leftEdge, cam.scale, cam.horizonRow, cam.direction});
+  ASSERT_FALSE(path.setting);
+  const SkyPathPoint& first = path.points[0];
+  ASSERT_TRUE(QRect(0, 0, cam.width, cam.height).contains(first.x, first.y));
+  // The disc's rim is red in the picture.
+  int red = 0;
+  const QImage& shown = zoom->engine().Working();
+  for (int dx = -2; dx <= 2; ++dx) red += QColor(shown.pixel(first.x + dx, first.y + path.radius)) == QColor(Qt::red);
+  EXPECT_GT(red, 0);
+
+  // The pointer on the path's columns shows the sun's disc and time; off them it does not.
+  ZoomUpScreen* zs = window->zoomUpScreen();
+  SendMouse(zs->picture_, QEvent::MouseMove, QPoint(first.x + 1, cam.height / 3), Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(zs->sunDisc_->isVisible());
+  EXPECT_TRUE(zs->sunTimeLabel_->text().contains(FormatDayCount(first.time, "yyyy/MM/dd")));
+  EXPECT_LT(zs->sunTimeLabel_->geometry().right(), first.x - path.radius);
+
+  // Without the sun-and-moon data the zoom-up is drawn in daylight with no discs.
+  zoom->BackToPanorama();
+  screen->sunMoonDataCheck_->click();
+  zoom->StartFromPanorama(QPoint(screen->pictureWidth() / 2, controller->horizonRow()));
+  zoom->WaitForRendering();
+  EXPECT_EQ(window->state().skyMode, 0);
+  SendMouse(zs->picture_, QEvent::MouseMove, QPoint(first.x + 1, cam.height / 3), Qt::NoButton, Qt::NoButton);
+  EXPECT_FALSE(zs->sunDisc_->isVisible());
 }
 
 }  // namespace
