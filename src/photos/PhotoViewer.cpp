@@ -243,6 +243,7 @@ QImage PhotoViewer::DrawClock(const QString& dateTime, int size) {
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::yellow);
   p.drawEllipse(QPointF(c, c), 18, 18);
+  p.setRenderHint(QPainter::Antialiasing, false);
   const QStringList parts = dateTime.section(QLatin1Char(' '), 1).split(QLatin1Char(':'));
   if (parts.size() < 2) return clock;
   const int hour = parts[0].toInt(), minute = parts[1].toInt();
