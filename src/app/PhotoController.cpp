@@ -61,7 +61,6 @@ PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, Pa
     return QMessageBox::question(&window_, QStringLiteral("確認"), text) == QMessageBox::Yes;
   };
   message_ = [this](const QString& text) { QMessageBox::information(&window_, QStringLiteral("メッセージ"), text); };
-  viewer_->setGeometry(window.PhotoViewerGeometry());
   viewer_->SetJumpBarReader([this](int k) { return JumpBarText(k); });
 
   connect(column_.photoSelectButton_, &QPushButton::clicked, this, &PhotoController::ChoosePhoto);
@@ -84,7 +83,9 @@ PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, Pa
   connect(viewer_, &PhotoViewer::closed, this, [this] {
     const QSignalBlocker block(column_.photoShowCheck_);
     column_.photoShowCheck_->setChecked(false);
-    window_.ApplyScreenMode();
+    ViewContent view = window_.viewContent();
+    view.photoViewerOpen = false;
+    window_.SetViewContent(view);
   });
 }
 
@@ -131,6 +132,7 @@ void PhotoController::SelectPhoto(const QString& path) {
   cursor_ = PhotoCursor{list_.count(), std::max(1, list_.startIndex), std::max(1, list_.startIndex), false};
 
   window_.SetScreenMode(kMapScreen);
+  if (!viewer_->isVisible()) viewer_->setGeometry(window_.PhotoViewerGeometry());
   SetPhotosListed(true);
   column_.photoShowCheck_->setChecked(true);
   ShowPageContent();
@@ -209,7 +211,8 @@ void PhotoController::ShowCurrentPhoto() {
     column_.ClearPhotoPoint();
   }
   RunPositionScripts();
-  if (column_.photoShowCheck_->isChecked() || !viewer_->isVisible()) viewer_->ShowPhoto(s);
+  viewer_->ShowPhoto(s);
+  if (column_.photoShowCheck_->isChecked() && !viewer_->isVisible()) viewer_->show();
 }
 
 void PhotoController::RunPositionScripts() {

@@ -200,6 +200,8 @@ void PhotoViewer::ShowPhoto(const Shown& shown) {
   infoList_->addItems(InformationLines(shown.info, shown.fileName, shown.fileBytes));
   panoramaButton_->setVisible(shown.canDrawPanorama);
   googleEarthButton_->setVisible(shown.info.hasPosition);
+  noPositionLabel_->setVisible(!shown.info.hasPosition);
+  noPositionLabel_->raise();
   Refit();
   setWindowTitle(shown.fileName + QStringLiteral("   ") + shown.info.dateTime);
   clockPicture_ = DrawClock(shown.info.dateTime, kClockSize);
@@ -209,7 +211,6 @@ void PhotoViewer::ShowPhoto(const Shown& shown) {
   timeMemo_->setPlainText(clock.size() >= 3 ? clock[0] + QLatin1Char(':') + clock[1] + QLatin1Char(':') + clock[2]
                                             : QString());
   dateMemo_->setPlainText(date);
-  if (!isVisible()) show();
   if (isMinimized()) showNormal();
 }
 

@@ -36,7 +36,7 @@ class PhotoViewer : public QWidget {
   explicit PhotoViewer(QWidget* parent = nullptr);
 
   // One photo to show: the decoded picture (the upright copy where the photo asks for a turn), its
-  // facts, its file name and size, and where it stands in the list shown.
+  // facts, its file name and size, and where it stands in the list shown. A hidden viewer stays hidden.
   struct Shown {
     QImage picture;
     PhotoInfo info;

@@ -4,6 +4,7 @@
 // Photos are written by the tests (exiftool writes their EXIF data).
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
@@ -256,6 +257,19 @@ TEST_F(PhotoControllerTest, ViewerZoomJumpBarSlideIntervalAndBackToStart) {
   SendMouse(viewer->pauseButton_, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
   EXPECT_FALSE(viewer->slideShowRunning());
   EXPECT_EQ(ShownName(), "a.jpg");
+
+  // "写真表示" hides and shows the viewer; closing the viewer unchecks it.
+  viewer->playButton_->click();
+  column->photoShowCheck_->setChecked(false);
+  EXPECT_FALSE(viewer->isVisible());
+  EXPECT_FALSE(viewer->slideShowRunning());
+  ctl->Step(+1);
+  EXPECT_FALSE(viewer->isVisible());
+  column->photoShowCheck_->setChecked(true);
+  EXPECT_TRUE(viewer->isVisible());
+  viewer->close();
+  EXPECT_FALSE(column->photoShowCheck_->isChecked());
+  EXPECT_FALSE(window->viewContent().photoViewerOpen);
 
   // The clock: hour hand black, minute hand blue, yellow face on olive.
   const QImage clock = PhotoViewer::DrawClock("2019/10/05 03:00:00", PhotoViewer::kClockSize);
