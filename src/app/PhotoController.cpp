@@ -71,8 +71,12 @@ PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, Pa
     else viewer_->hide();  // hiding stops the slide show
   });
   connect(&column_, &MapControlPanel::photoMarkerClicked, this, &PhotoController::ShowPhotoAt);
+  // A page written for the photos shows the current photo's point once it has loaded; pages written
+  // for other reasons (a track) go where their writer sends them.
   connect(&column_, &MapControlPanel::documentComplete, this, [this](bool ok) {
-    if (ok) RunPositionScripts();
+    if (!ok || !pagePending_) return;
+    pagePending_ = false;
+    RunPositionScripts();
   });
   connect(viewer_, &PhotoViewer::stepRequested, this, &PhotoController::Step);
   connect(viewer_, &PhotoViewer::jumpRequested, this, &PhotoController::ShowPhotoAt);
@@ -162,6 +166,7 @@ void PhotoController::ShowPageContent() {
   for (const FolderPhoto& p : list_.photos) content.folderPhotos << p.name;
   content.photoFolder = list_.folder;
   content.exifReader = PageExifTexts;
+  pagePending_ = true;
   column_.BuildAndLoadMapPage(true);
 }
 

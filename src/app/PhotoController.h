@@ -75,7 +75,8 @@ class PhotoController : public QObject {
   FolderPhotoList list_;
   PhotoCursor cursor_;
   PhotoInfo shown_;
-  QStringList positionScripts_;  // the last photo's map scripts, run again when a new page has loaded
+  QStringList positionScripts_;  // the last photo's map scripts, run again when the photos' page has loaded
+  bool pagePending_ = false;      // a page written for the photos is loading
   FileAsker askFile_;
   ConditionAsker askCondition_;
   Question ask_;
