@@ -12,7 +12,6 @@
 
 #include "app/MainWindow.h"
 #include "app/PanoramaController.h"
-#include "geo/Numeric.h"
 #include "mapview/MapBridge.h"
 #include "mapview/MapControlPanel.h"
 #include "photos/PhotoConditionDialog.h"
