@@ -21,12 +21,14 @@
 
 #include "app/PanoramaController.h"
 #include "app/SunMoonController.h"
+#include "app/PhotoController.h"
 #include "app/TrackController.h"
 #include "app/ZoomUpController.h"
 #include "app/BirdsEyeController.h"
 #include "birdseye/BirdsEyeScreen.h"
 #include "gps/GpsBarView.h"
 #include "gps/TrackDisplay.h"
+#include "photos/PhotoFolder.h"
 #include "gps/TrackMapView.h"
 #include "gps/TrackProfileView.h"
 #include "mapview/MapControlPanel.h"
@@ -123,7 +125,16 @@ void MainWindow::InstallMapColumn() {
   panoramaController_ = new PanoramaController(*this, *column);
   auto* sunMoon = new SunMoonController(*this, *column, *panoramaController_);
   trackController_ = new TrackController(*this, *column, *trackDisplay_);
-  SetDropHandler([this](const QStringList& files) { trackController_->OpenDroppedFile(files.first()); });
+  photoController_ = new PhotoController(*this, *column, *panoramaController_);
+  SetDropHandler([this](const QStringList& files) {
+    // Only the first dropped file is taken: a photo chooses its folder, anything else goes to the track.
+    if (IsPhotoFileName(files.first())) {
+      SetScreenMode(kMapScreen);
+      photoController_->SelectPhoto(files.first());
+    } else {
+      trackController_->OpenDroppedFile(files.first());
+    }
+  });
   zoomUpController_ = new ZoomUpController(*this, *column);
   zoomUpController_->SetSkyOverlay(
       [sunMoon](QImage& working, const ZoomCamera& camera) { return sunMoon->DrawOnZoomUp(working, camera); });

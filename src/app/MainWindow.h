@@ -28,6 +28,7 @@ class ZoomUpController;
 class ImageBox;
 class PanoramaController;
 class PanoramaScreen;
+class PhotoController;
 class ProgressPanel;
 class TrackController;
 class TrackDisplay;
@@ -96,6 +97,8 @@ class MainWindow : public QWidget {
   PanoramaController* panoramaController() const { return panoramaController_; }
   // Loads and clears the GPS track; owns it.
   TrackController* trackController() const { return trackController_; }
+  // The folder photos, their map markers and the photo viewer.
+  PhotoController* photoController() const { return photoController_; }
   // The GPS bar, the small track map, the profile and the pointer read-out.
   TrackDisplay* trackDisplay() const { return trackDisplay_; }
   // Starts and runs the zoom-up (the panorama's lens frame and the camera screen).
@@ -158,6 +161,7 @@ class MainWindow : public QWidget {
   int mapZoomShown_ = 12;                        // the zoom the map page shows (the rulers' scale)
   PanoramaController* panoramaController_ = nullptr;
   TrackController* trackController_ = nullptr;
+  PhotoController* photoController_ = nullptr;
   TrackDisplay* trackDisplay_ = nullptr;
   ZoomUpController* zoomUpController_ = nullptr;
   BirdsEyeController* birdsEyeController_ = nullptr;

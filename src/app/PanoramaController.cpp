@@ -98,6 +98,12 @@ void PanoramaController::StartFromPickedPoint() {
   StartWithTitle(ShiftToDataDatum(mapPos.lat, mapPos.lon), mapPos, title, elevText);
 }
 
+void PanoramaController::StartFromPhotoPoint(std::optional<float> direction) {
+  photoAzimuth_ = direction;
+  StartFromPickedPoint();
+  photoAzimuth_.reset();
+}
+
 void PanoramaController::StartFromSummit() {
   if (drawing_ || !column_.nearestSummit()) return;
   screen_.UncheckCloudSea();
@@ -120,7 +126,7 @@ void PanoramaController::StartWithTitle(const GeoPos& dataPos, const GeoPos& map
   state_.obsLatWgs = static_cast<float>(mapPos.lat);
   state_.obsLonWgs = static_cast<float>(mapPos.lon);
   state_.viewTitle = answer->title;
-  state_.viewAzimuth = DefaultViewAzimuth();
+  state_.viewAzimuth = photoAzimuth_ ? *photoAzimuth_ : DefaultViewAzimuth();
   lastJumped_ = -1;
   window_.SetScreenMode(kPanoramaScreen);
   DrawPanorama();

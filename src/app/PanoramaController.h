@@ -49,6 +49,9 @@ class PanoramaController : public QObject {
 
   // 上記位置からのパノラマ (Button2).
   void StartFromPickedPoint();
+  // The photo viewer's "パノラマ": from the picked point (the shown photo's shooting point), facing the
+  // photo's direction when it has one.
+  void StartFromPhotoPoint(std::optional<float> direction);
   // 山頂からのパノラマ描画 (Button16).
   void StartFromSummit();
   // Draws the panorama of the observer in the state; ignored while a drawing runs.
@@ -98,6 +101,7 @@ class PanoramaController : public QObject {
   PanoramaResult lastResult_;
   bool drawing_ = false;
   int lastJumped_ = -1;  // the candidate of the last jump (a second jump to it is ignored)
+  std::optional<float> photoAzimuth_;  // the view direction of a panorama started from a photo
   TitleAsker askTitle_;
   LabelChooser chooseLabel_;
   std::function<void(const LabelCandidate&)> openBirdsEye_;

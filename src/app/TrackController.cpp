@@ -10,6 +10,7 @@
 #include "geo/Numeric.h"
 #include "gps/GpxReader.h"
 #include "gps/TrackDisplay.h"
+#include "photos/PhotoFolder.h"
 #include "mapview/MapBridge.h"
 #include "mapview/MapControlPanel.h"
 
@@ -95,7 +96,7 @@ void TrackController::OpenDroppedFile(const QString& path) {
     LoadTrackFile(path);
     return;
   }
-  Message(QStringLiteral("JPG（写真ファイル）、GPX以外のファイルには対応していません"));
+  Message(QString::fromUtf8(kDropUnsupportedMessage));
 }
 
 void TrackController::ShowTrackOnMap() {

@@ -35,8 +35,8 @@ class TrackController : public QObject {
   // first point as the picked point. A file that gives no point keeps the track shown before.
   // False when nothing was loaded (the user has been told why).
   bool LoadTrackFile(const QString& path);
-  // A file dropped on the window (the first one of a drop): a GPX file is loaded like a chosen one;
-  // anything else is refused with a message.
+  // A file dropped on the window that is not a photo (the first one of a drop): a GPX file is loaded
+  // like a chosen one; anything else is refused with a message.
   void OpenDroppedFile(const QString& path);
   // "軌跡クリアー" (Button37): a track of more than 5 points is removed from the map and the views.
   void ClearTrack();

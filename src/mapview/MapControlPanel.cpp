@@ -325,19 +325,47 @@ void MapControlPanel::ApplyClick(const PageFieldOutcome& click) {
   photoPointName_.clear();
   pointGroup_->setTitle(QStringLiteral("クリックした地点のデータ"));
   currentData_ = ShiftToDataDatum(click.lat, click.lon);
+  ShowNearestSummit();
+  sunMoonCalendarCheck_->setChecked(false);
+  emit pointPicked();
+}
+
+void MapControlPanel::ShowNearestSummit() {
   nearest_ = PlaceData(paths_.summitFolder, paths_.placeFolder).NearestSummit(currentData_.lon, currentData_.lat);
   summitNote_->hide();
   if (!nearest_ || nearest_->peak.kind > 7) {
     summitGroup_->hide();
-  } else {
-    const PeakRecord& p = nearest_->peak;
-    placeLabel_ = p.name;
-    state_.viewTitle = p.name + QStringLiteral("頂上からのパノラマ");
-    ShowSummit(p.name, QStringLiteral("( ") + p.reading + QStringLiteral(" )"), FormatGeneral(p.elevation), p.kind,
-               QStringLiteral("近隣の山頂データ"));
+    return;
   }
-  sunMoonCalendarCheck_->setChecked(false);
-  emit pointPicked();
+  const PeakRecord& p = nearest_->peak;
+  placeLabel_ = p.name;
+  state_.viewTitle = p.name + QStringLiteral("頂上からのパノラマ");
+  ShowSummit(p.name, QStringLiteral("( ") + p.reading + QStringLiteral(" )"), FormatGeneral(p.elevation), p.kind,
+             QStringLiteral("近隣の山頂データ"));
+}
+
+void MapControlPanel::PickPhotoPoint(float lat, float lon, const QString& latText, const QString& lonText,
+                                     const QString& fileName) {
+  currentMap_ = {static_cast<double>(lat), static_cast<double>(lon)};
+  currentData_ = ShiftToDataDatum(currentMap_.lat, currentMap_.lon);
+  state_.outsideJapan = CheckInJapan(currentMap_.lat, currentMap_.lon);
+  latitudeMemo_->setText(latText.left(8));
+  longitudeMemo_->setText(lonText.left(9));
+  pointElevation_ = static_cast<float>(PointElevationOnline(currentMap_.lat, currentMap_.lon));
+  elevationEdit_->setText(FormatGeneral(pointElevation_));
+  pointGroup_->setTitle(QStringLiteral("撮影した地点のデータ"));
+  photoPointName_ = fileName;
+  ShowNearestSummit();
+}
+
+void MapControlPanel::ClearPhotoPoint() {
+  latitudeMemo_->clear();
+  longitudeMemo_->clear();
+  elevationEdit_->clear();
+  pointGroup_->setTitle(QString());
+  photoPointName_.clear();
+  nearest_.reset();
+  summitGroup_->hide();
 }
 
 void MapControlPanel::ShowSummit(const QString& name, const QString& readingText, const QString& elevationText,
@@ -470,14 +498,31 @@ QString MapControlPanel::ShowPointInGoogleEarth() {
   request.heading = QStringLiteral("0");
   request.range = QStringLiteral("500");
   const GeoPos data = ShiftToDataDatum(latitudeMemo_->text().toDouble(), longitudeMemo_->text().toDouble());
+  const bool full = PlaceData(paths_.summitFolder, paths_.placeFolder).HasSummitFile(data.lon, data.lat);
+  if (!full && summitGroup_->isVisible()) request.pointName = summitNameLabel_->text();
+  return WriteAndOpenKml(request, full);
+}
+
+QString MapControlPanel::ShowPhotoPointInGoogleEarth(const QString& latText, const QString& lonText,
+                                                     const QString& heading) {
+  KmlRequest request;
+  request.viewLat = latText;
+  request.viewLon = lonText;
+  request.heading = heading.isEmpty() ? QStringLiteral("0") : heading;
+  request.tilt = QStringLiteral("60");
+  request.range = QStringLiteral("300");
+  return WriteAndOpenKml(request, true);
+}
+
+QString MapControlPanel::WriteAndOpenKml(const KmlRequest& request, bool full) {
   QString error;
   bool written = false;
-  if (PlaceData(paths_.summitFolder, paths_.placeFolder).HasSummitFile(data.lon, data.lat)) {
+  if (full) {
+    const GeoPos data = ShiftToDataDatum(request.viewLat.toDouble(), request.viewLon.toDouble());
     const NearbyNameList names = CollectNamesAround(paths_, static_cast<float>(data.lat), static_cast<float>(data.lon),
                                                     state_.landmark);
     written = WriteFullKml(paths_, request, names, kmlTrack(), &error);
   } else {
-    if (summitGroup_->isVisible()) request.pointName = summitNameLabel_->text();
     written = WriteShortKml(paths_, request, &error);
   }
   if (!written) {

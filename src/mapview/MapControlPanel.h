@@ -79,6 +79,9 @@ class MapControlPanel : public QWidget {
   // Google Earth on the picked point (Panel31): the full file with the names around it when the
   // point has a summit file, else the short one. Returns the written file, empty when nothing was.
   QString ShowPointInGoogleEarth();
+  // Google Earth on a photo's shooting point (WGS84 texts), facing the photo's direction ("0" when
+  // it has none), with the names around it. Returns the written file, empty when nothing was.
+  QString ShowPhotoPointInGoogleEarth(const QString& latText, const QString& lonText, const QString& heading);
   // クリックした地点付近の登山計画作成: writes the route map page at the picked point and starts the
   // route planner. Returns the page written (empty when refused or the page could not be written).
   QString StartRoutePlanner();
@@ -102,6 +105,11 @@ class MapControlPanel : public QWidget {
   void MoveMapTo(const GeoPos& mapPos, int zoom);
   // A loaded track's first point becomes the picked point: its position (single values) and GPS elevation.
   void PickTrackPoint(float lat, float lon, float elevation);
+  // A shown photo's shooting point (WGS84) becomes the picked point: the texts of its position (8 and
+  // 9 characters), its online elevation, the summit standing there; the panorama is titled by the file.
+  void PickPhotoPoint(float lat, float lon, const QString& latText, const QString& lonText, const QString& fileName);
+  // A shown photo without a position: the picked point's texts and the summit box are cleared.
+  void ClearPhotoPoint();
   // The track drawn on the page, as the Google Earth file writes it.
   std::vector<KmlTrackPoint> kmlTrack() const;
   // The zoom of the map centred on an object chosen in a view's label menu.
@@ -168,6 +176,8 @@ class MapControlPanel : public QWidget {
  private:
   void CreateControls();
   void ApplyClick(const PageFieldOutcome& click);
+  void ShowNearestSummit();
+  QString WriteAndOpenKml(const KmlRequest& request, bool full);  // of currentData_: the summit box, or hidden
   void ShowSummit(const QString& name, const QString& readingText, const QString& elevationText, int summitClass,
                   const QString& caption);
   int PointElevationOnline(double lat, double lon) const;

@@ -1,0 +1,266 @@
+#include "app/PhotoController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/MainWindow.h"
+#include "app/PanoramaController.h"
+#include "mapview/MapBridge.h"
+#include "mapview/MapControlPanel.h"
+#include "photos/PhotoConditionDialog.h"
+#include "photos/PhotoViewer.h"
+#include "photos/UprightCopy.h"
+
+namespace tnb {
+
+namespace {
+
+// The camera marker is parked off Japan while the shown photo has no position.
+constexpr char kParkCameraMarker[] = "movMarker_CAM(20,140)";
+// How long a new map page is waited for before the first photo is shown.
+constexpr int kPageWaitMs = 1000;
+// The shooting points within these longitudes can have a panorama.
+constexpr float kPanoramaWest = 120, kPanoramaEast = 150;
+
+// A position text the map page takes: the photo's own "#0.000000000" texts, checked as numbers.
+bool PositionTexts(const PhotoInfo& info) { return info.latitude.size() >= 6 && info.longitude.size() > 5; }
+
+PhotoExifTexts PageExifTexts(const QString& path) {
+  const PhotoReadResult r = ReadPhotoInfo(path);
+  PhotoExifTexts t{QStringLiteral("0"), QStringLiteral("0"), r.info.dateTime};
+  if (!r.info.latitude.isEmpty()) t.lat = r.info.latitude;
+  if (!r.info.longitude.isEmpty()) t.lon = r.info.longitude;
+  return t;
+}
+
+}  // namespace
+
+PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, PanoramaController& panorama)
+    : QObject(&window),
+      window_(window),
+      column_(column),
+      panorama_(panorama),
+      state_(window.state()),
+      viewer_(new PhotoViewer(&window)) {
+  askFile_ = [this](const QString& folder) -> std::optional<QString> {
+    const QString path = QFileDialog::getOpenFileName(&window_, QStringLiteral("写真ファイル選択"), folder,
+                                                      QStringLiteral("*.jpg (*.jpg *.JPG *.jpeg *.JPEG)"));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+  };
+  askCondition_ = [this](const PhotoFolderScan& scan) { return PhotoConditionDialog::Ask(scan, &window_); };
+  ask_ = [this](const QString& text) {
+    return QMessageBox::question(&window_, QStringLiteral("確認"), text) == QMessageBox::Yes;
+  };
+  message_ = [this](const QString& text) { QMessageBox::information(&window_, QStringLiteral("メッセージ"), text); };
+  viewer_->SetJumpBarReader([this](int k) { return JumpBarText(k); });
+
+  connect(column_.photoSelectButton_, &QPushButton::clicked, this, &PhotoController::ChoosePhoto);
+  connect(column_.photoReleaseButton_, &QPushButton::clicked, this, &PhotoController::ReleasePhotos);
+  connect(column_.photoShowCheck_, &QCheckBox::toggled, this, [this](bool on) {
+    if (list_.empty()) return;
+    if (on) viewer_->show();
+    else viewer_->hide();  // hiding stops the slide show
+  });
+  connect(&column_, &MapControlPanel::photoMarkerClicked, this, &PhotoController::ShowPhotoAt);
+  // A page written for the photos shows the current photo's point once it has loaded; pages written
+  // for other reasons (a track) go where their writer sends them.
+  connect(&column_, &MapControlPanel::documentComplete, this, [this](bool ok) {
+    if (!ok || !pagePending_) return;
+    pagePending_ = false;
+    RunPositionScripts();
+  });
+  connect(viewer_, &PhotoViewer::stepRequested, this, &PhotoController::Step);
+  connect(viewer_, &PhotoViewer::jumpRequested, this, &PhotoController::ShowPhotoAt);
+  connect(viewer_, &PhotoViewer::backToStartRequested, this, [this] { ShowPhotoAt(cursor_.start); });
+  connect(viewer_, &PhotoViewer::panoramaRequested, this, &PhotoController::StartPanoramaFromPhoto);
+  connect(viewer_, &PhotoViewer::googleEarthRequested, this, &PhotoController::ShowPhotoInGoogleEarth);
+  connect(viewer_, &PhotoViewer::releaseRequested, this, &PhotoController::ReleasePhotos);
+  connect(viewer_, &PhotoViewer::closed, this, [this] {
+    const QSignalBlocker block(column_.photoShowCheck_);
+    column_.photoShowCheck_->setChecked(false);
+    ViewContent view = window_.viewContent();
+    view.photoViewerOpen = false;
+    window_.SetViewContent(view);
+  });
+}
+
+PhotoController::~PhotoController() { delete viewer_; }
+
+void PhotoController::Message(const QString& text) {
+  if (message_) message_(text);
+}
+
+QString PhotoController::currentPhotoPath() const {
+  if (list_.empty() || cursor_.current < 1 || cursor_.current > list_.count()) return {};
+  return list_.folder + list_.photos[cursor_.current - 1].name;
+}
+
+// ---------------------------------------------------------------- choosing
+
+void PhotoController::ChoosePhoto() {
+  viewer_->StopSlideShow();
+  if (!askFile_) return;
+  const std::optional<QString> path = askFile_(state_.photoFolder);
+  if (!path || !QFileInfo::exists(*path)) return;
+  SelectPhoto(*path);
+}
+
+void PhotoController::SelectPhoto(const QString& path) {
+  if (!IsPhotoFileName(path)) {
+    Message(QString::fromUtf8(kNotJpegMessage));
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const PhotoFolderScan scan = ScanPhotoFolder(path);
+  QApplication::restoreOverrideCursor();
+  state_.photoFolder = scan.folder;
+  column_.photoFolderLabel_->setText(scan.folder);
+  if (scan.limited) Message(PhotoLimitMessage());
+  std::optional<bool> sameDay;
+  if (!scan.all.isEmpty() && askCondition_) sameDay = askCondition_(scan);
+  if (!sameDay) return;  // cancelled: the photos shown before stay
+  FolderPhotoList list = SortedPhotoList(scan, *sameDay);
+  if (list.empty()) return;
+  if (scan.outsideJapan) state_.outsideJapan = kOutsideJapanByTrack;
+  viewer_->StopSlideShow();
+  list_ = std::move(list);
+  cursor_ = PhotoCursor{list_.count(), std::max(1, list_.startIndex), std::max(1, list_.startIndex), false};
+
+  window_.SetScreenMode(kMapScreen);
+  if (!viewer_->isVisible()) viewer_->setGeometry(window_.PhotoViewerGeometry());
+  SetPhotosListed(true);
+  column_.photoShowCheck_->setChecked(true);
+  ShowPageContent();
+  // The first photo's point is shown on the new page: wait for it a moment.
+  QEventLoop loop;
+  QTimer::singleShot(kPageWaitMs, &loop, &QEventLoop::quit);
+  const auto conn = connect(&column_, &MapControlPanel::documentComplete, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  disconnect(conn);
+  if (QWidget* waiting = window_.waitingPanel()) waiting->hide();
+
+  StepPhoto(cursor_, +1);  // the viewer starts at the photo after the chosen one in time
+  ShowCurrentPhoto();
+  viewer_->StartSlideShow();
+}
+
+void PhotoController::SetPhotosListed(bool listed) {
+  ViewContent view = window_.viewContent();
+  view.photosListed = listed;
+  view.photoViewerOpen = listed;
+  window_.SetViewContent(view);
+}
+
+void PhotoController::ShowPageContent() {
+  MapPageContent& content = column_.pageContent();
+  content.folderPhotos.clear();
+  for (const FolderPhoto& p : list_.photos) content.folderPhotos << p.name;
+  content.photoFolder = list_.folder;
+  content.exifReader = PageExifTexts;
+  pagePending_ = true;
+  column_.BuildAndLoadMapPage(true);
+}
+
+// ---------------------------------------------------------------- showing
+
+void PhotoController::Step(int delta) {
+  if (list_.empty()) return;
+  StepPhoto(cursor_, delta);
+  ShowCurrentPhoto();
+}
+
+void PhotoController::ShowPhotoAt(int index) {
+  if (list_.empty() || index < 1 || index > list_.count()) return;
+  cursor_.current = index;
+  ShowCurrentPhoto();
+}
+
+void PhotoController::ShowCurrentPhoto() {
+  const QString path = currentPhotoPath();
+  if (path.isEmpty() || !QFileInfo::exists(path)) return;
+  const PhotoReadResult read = ReadPhotoInfo(path);
+  shown_ = read.info;
+  QString picturePath = path;
+  if (NeedsUprightCopy(shown_.orientation)) {
+    const QString copy = window_.paths().tempPicture;
+    if (MakeUprightCopy(path, shown_.orientation, copy).written) picturePath = copy;
+  }
+  PhotoViewer::Shown s;
+  s.picture = QImage(picturePath);
+  s.info = shown_;
+  s.fileName = QFileInfo(path).fileName();
+  s.fileBytes = QFileInfo(path).size();
+  s.cursor = cursor_;
+  s.canDrawPanorama = shown_.hasPosition && shown_.lon >= kPanoramaWest && shown_.lon <= kPanoramaEast;
+  if (s.picture.isNull()) {
+    Message(read.error.isEmpty() ? QStringLiteral("画像を読めません: ") + s.fileName : read.error);
+    return;
+  }
+
+  state_.outsideJapan = 0;
+  if (PositionTexts(shown_)) {
+    positionScripts_ = {QStringLiteral("GotoLatLng(%1,%2)").arg(shown_.latitude, shown_.longitude),
+                        QStringLiteral("movMarker_CAM(%1,%2)").arg(shown_.latitude, shown_.longitude)};
+    column_.PickPhotoPoint(shown_.lat, shown_.lon, shown_.latitude, shown_.longitude, s.fileName);
+  } else {
+    positionScripts_ = {QString::fromLatin1(kParkCameraMarker)};
+    column_.ClearPhotoPoint();
+  }
+  RunPositionScripts();
+  viewer_->ShowPhoto(s);
+  if (column_.photoShowCheck_->isChecked() && !viewer_->isVisible()) viewer_->show();
+}
+
+void PhotoController::RunPositionScripts() {
+  if (list_.empty()) return;
+  for (const QString& script : positionScripts_) column_.bridge()->RunPageScript(script);
+}
+
+QString PhotoController::JumpBarText(int k) const {
+  if (list_.empty()) return {};
+  int index = k + cursor_.start - 1;
+  if (index > list_.count()) index -= list_.count();
+  index = std::clamp(index, 1, list_.count());
+  return FormatPhotoDateTime(list_.photos[index - 1].time);
+}
+
+// ---------------------------------------------------------------- actions
+
+void PhotoController::StartPanoramaFromPhoto() {
+  std::optional<float> direction;
+  if (!shown_.direction.isEmpty()) direction = shown_.direction.toFloat();
+  panorama_.StartFromPhotoPoint(direction);
+}
+
+QString PhotoController::ShowPhotoInGoogleEarth() {
+  if (!shown_.hasPosition) return {};
+  return column_.ShowPhotoPointInGoogleEarth(shown_.latitude, shown_.longitude, shown_.direction);
+}
+
+void PhotoController::ReleasePhotos() {
+  if (ask_ && !ask_(QStringLiteral("写真表示を中止しますか？"))) return;
+  viewer_->StopSlideShow();
+  viewer_->hide();
+  list_ = FolderPhotoList{};
+  cursor_ = PhotoCursor{};
+  shown_ = PhotoInfo{};
+  positionScripts_.clear();
+  column_.photoFolderLabel_->clear();
+  state_.outsideJapan = 0;
+  MapPageContent& content = column_.pageContent();
+  content.folderPhotos.clear();
+  content.linkedPhotos.clear();
+  window_.SetScreenMode(kMapScreen);
+  SetPhotosListed(false);
+  column_.BuildAndLoadMapPage(true);
+}
+
+}  // namespace tnb
