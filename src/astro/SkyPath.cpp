@@ -6,6 +6,16 @@
 
 namespace tnb {
 
+SkyBodyPlace BodyPlaceAt(Ephemeris& e, bool sun, double time) {
+  e.SetObservationTime(time);
+  if (sun) {
+    e.ComputeSun();
+    return {e.state().sun.azimuth, e.state().sun.apparentAltitude, e.state().sun.semidiameter};
+  }
+  e.ComputeMoon();
+  return {e.state().moon.azimuth, e.state().moon.apparentAltitude, e.state().moon.semidiameter};
+}
+
 namespace {
 
 SkyPath PathFrom(Ephemeris& e, bool sun, double event, RiseSetKind kind, const PanoramaSkyFrame& frame) {
@@ -14,19 +24,9 @@ SkyPath PathFrom(Ephemeris& e, bool sun, double event, RiseSetKind kind, const P
   for (int r = 0; r < kSkyPathPoints; ++r) {
     SkyPathPoint& p = path[static_cast<size_t>(r)];
     p.time = event + r * step;
-    e.SetObservationTime(p.time);
-    float azimuth = 0, altitude = 0;
-    if (sun) {
-      e.ComputeSun();
-      azimuth = e.state().sun.azimuth;
-      altitude = e.state().sun.apparentAltitude;
-    } else {
-      e.ComputeMoon();
-      azimuth = e.state().moon.azimuth;
-      altitude = e.state().moon.apparentAltitude;
-    }
-    p.x = Trunc(frame.pxPerDeg * static_cast<double>(azimuth));
-    p.y = Trunc(frame.horizonRow - frame.pxPerDeg * static_cast<double>(altitude));
+    const SkyBodyPlace place = BodyPlaceAt(e, sun, p.time);
+    p.x = Trunc(frame.pxPerDeg * static_cast<double>(place.azimuth));
+    p.y = Trunc(frame.horizonRow - frame.pxPerDeg * static_cast<double>(place.altitude));
   }
   return path;
 }

@@ -22,6 +22,14 @@ struct PanoramaSkyFrame {
   int pxPerDeg = 25;
 };
 
+// The sun's or the moon's apparent place at a date-time (the ephemeris is moved to that time).
+struct SkyBodyPlace {
+  float azimuth = 0;
+  float altitude = 0;       // apparent altitude, degrees
+  double semidiameter = 0;  // degrees
+};
+SkyBodyPlace BodyPlaceAt(Ephemeris& ephemeris, bool sun, double time);
+
 // The path of one event of a day: point 0 at the event itself.
 SkyPath SunPath(Ephemeris& ephemeris, double day, RiseSetKind kind, const PanoramaSkyFrame& frame);
 SkyPath MoonPath(Ephemeris& ephemeris, double day, RiseSetKind kind, const PanoramaSkyFrame& frame);

@@ -37,21 +37,10 @@ ZoomSkyPath PathFrom(Ephemeris& e, bool sun, double pickedDate, const ZoomSkyFra
   for (int r = 0; r < kSkyPathPoints; ++r) {
     SkyPathPoint& p = path.points[static_cast<size_t>(r)];
     p.time = start + r * step;
-    e.SetObservationTime(p.time);
-    float azimuth = 0, altitude = 0;
-    if (sun) {
-      e.ComputeSun();
-      azimuth = e.state().sun.azimuth;
-      altitude = e.state().sun.apparentAltitude;
-      semidiameter = e.state().sun.semidiameter;
-    } else {
-      e.ComputeMoon();
-      azimuth = e.state().moon.azimuth;
-      altitude = e.state().moon.apparentAltitude;
-      semidiameter = e.state().moon.semidiameter;
-    }
-    p.x = ZoomSkyColumn(azimuth, frame);
-    p.y = Trunc(frame.horizonRow - static_cast<double>(altitude) * frame.pxPerDeg);
+    const SkyBodyPlace place = BodyPlaceAt(e, sun, p.time);
+    semidiameter = place.semidiameter;
+    p.x = ZoomSkyColumn(place.azimuth, frame);
+    p.y = Trunc(frame.horizonRow - static_cast<double>(place.altitude) * frame.pxPerDeg);
   }
   path.radius = Trunc(semidiameter * frame.pxPerDeg);
   return path;

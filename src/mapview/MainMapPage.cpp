@@ -330,6 +330,19 @@ QStringList TileLayerLines(const ServiceSettings& s) {
               .arg(JsStringText(s.osm), link(s.osmLicence))};
 }
 
+QStringList SmallMapPageHead(const ServiceSettings& s) {
+  QStringList out;
+  out << QStringLiteral("<!DOCTYPE html>") << QStringLiteral("<html> ") << QStringLiteral("<head>")
+      << QStringLiteral("<meta charset=\"UTF-8\">") << QStringLiteral("<title>Tenbora</title>")
+      << QStringLiteral("<script src=\"%1\"></script>").arg(HtmlText(s.leafletJs))
+      << QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"/>").arg(HtmlText(s.leafletCss))
+      << QStringLiteral("<style>     #mapDiv{position:absolute;top:5px;left:5px;right:5px;bottom:5px;} </style>")
+      << QStringLiteral("<script>") << QStringLiteral("   var map;     var marker;")
+      << QStringLiteral("  function init() {")
+      << QStringLiteral("      map = L.map('mapDiv', { zoomControl: false });");
+  return out;
+}
+
 QByteArray PageFileBytes(const QStringList& lines, bool byteOrderMark) {
   QByteArray bytes;
   if (byteOrderMark) bytes += "\xEF\xBB\xBF";

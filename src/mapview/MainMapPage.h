@@ -37,6 +37,10 @@ MainMapPageResult BuildMainMapPage(const AppState& state, const AppPaths& paths,
 // attribution links, as script lines.
 QStringList TileLayerLines(const ServiceSettings& services);
 
+// The opening lines of the small map pages (the reference map and the route planner's map), up
+// to the map object's creation in init().
+QStringList SmallMapPageHead(const ServiceSettings& services);
+
 // A page's lines with CR LF line ends as UTF-8 (with a byte-order mark when asked).
 QByteArray PageFileBytes(const QStringList& lines, bool byteOrderMark);
 

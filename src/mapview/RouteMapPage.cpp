@@ -9,14 +9,7 @@ namespace tnb {
 
 QStringList ComposeRouteMapPage(float startLat, float startLon, const ServiceSettings& s) {
   QStringList out;
-  out << QStringLiteral("<!DOCTYPE html>") << QStringLiteral("<html> ") << QStringLiteral("<head>")
-      << QStringLiteral("<meta charset=\"UTF-8\">") << QStringLiteral("<title>Tenbora</title>")
-      << QStringLiteral("<script src=\"%1\"></script>").arg(HtmlText(s.leafletJs))
-      << QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"/>").arg(HtmlText(s.leafletCss))
-      << QStringLiteral("<style>     #mapDiv{position:absolute;top:5px;left:5px;right:5px;bottom:5px;} </style>")
-      << QStringLiteral("<script>") << QStringLiteral("   var map;     var marker;")
-      << QStringLiteral("  function init() {")
-      << QStringLiteral("      map = L.map('mapDiv', { zoomControl: false });")
+  out << SmallMapPageHead(s)
       << QStringLiteral("      var mypoint = [%1,%2];")
              .arg(FormatGeneral(static_cast<double>(startLat)), FormatGeneral(static_cast<double>(startLon)))
       << QStringLiteral("      map.setView(mypoint,15);");
