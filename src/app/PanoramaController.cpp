@@ -232,6 +232,10 @@ void PanoramaController::JumpTo(int index) {
   // A second jump to the same object is ignored.
   if (index == lastJumped_) return;
   lastJumped_ = index;
+  StartFromObject(object, std::nullopt);
+}
+
+void PanoramaController::StartFromObject(const LabelCandidate& object, std::optional<float> viewAzimuth) {
   state_.obsLat = object.lat;
   state_.obsLon = object.lon;
   state_.obsElev = object.elevation;
@@ -239,7 +243,7 @@ void PanoramaController::JumpTo(int index) {
   state_.obsLatWgs = static_cast<float>(mapPos.lat);
   state_.obsLonWgs = static_cast<float>(mapPos.lon);
   state_.viewTitle = PanoramaFromObjectTitle(object.name, object.elevation);
-  state_.viewAzimuth = DefaultViewAzimuth();
+  state_.viewAzimuth = viewAzimuth ? *viewAzimuth : DefaultViewAzimuth();
   PeakRecord record;
   record.name = object.name;
   record.reading = object.reading;

@@ -62,6 +62,9 @@ class PanoramaController : public QObject {
   // The label menu of a candidate (1-based in the spoken lists, 0-based here).
   void OpenLabelMenu(int index);
   void JumpTo(int index);
+  // A panorama from a labelled object (its title names it), facing viewAzimuth or, without one,
+  // the default direction; the map column shows the object as the jumped point.
+  void StartFromObject(const LabelCandidate& object, std::optional<float> viewAzimuth);
   void BackToMap();
   void SetLandmark();
   void ClearLandmark();

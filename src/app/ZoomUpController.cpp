@@ -305,28 +305,12 @@ void ZoomUpController::OpenLabelMenu(int index) {
   const LabelCandidate object = engine_->Points()[index];
   const GeoPos mapPos = ShiftToMapDatum(object.lat, object.lon).pos;
   switch (LabelMenuDialog::Ask(object, static_cast<bool>(openBirdsEye_), &window_)) {
-    case LabelChoice::kPanorama: {
-      state_.obsLat = object.lat;
-      state_.obsLon = object.lon;
-      state_.obsElev = object.elevation;
-      state_.obsLatWgs = static_cast<float>(mapPos.lat);
-      state_.obsLonWgs = static_cast<float>(mapPos.lon);
-      state_.viewTitle = PanoramaFromObjectTitle(object.name, object.elevation);
-      state_.viewAzimuth = direction_;
+    case LabelChoice::kPanorama:
       engine_->Clear();
       screen_.ClearPicture();
       window_.SetScreenMode(kPanoramaScreen);
-      window_.panoramaController()->DrawPanorama();
-      PeakRecord record;
-      record.name = object.name;
-      record.reading = object.reading;
-      record.elevation = object.elevation;
-      record.lat = object.lat;
-      record.lon = object.lon;
-      record.kind = object.kind;
-      column_.ShowJumpedPoint(record, mapPos);
+      window_.panoramaController()->StartFromObject(object, direction_);
       break;
-    }
     case LabelChoice::kGoogleEarth:
       window_.panoramaController()->ShowObjectInGoogleEarth(object);
       break;

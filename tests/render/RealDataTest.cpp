@@ -4,68 +4,18 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 
 #include "geo/GeoPos.h"
 #include "render/PanoramaEngine.h"
 #include "TerrainHoles.h"
-#include "support/RunTnb.h"
-#include "support/SharedData.h"
+#include "support/RealDataFolder.h"
 
 namespace tnb {
 namespace {
 
-// Initial great-circle bearing and central angle from unit vectors (not the routine under test).
-struct GreatCircle {
-  double azimuth, angleDeg;
-};
-GreatCircle Independent(double lat1, double lon1, double lat2, double lon2) {
-  const double d2r = std::acos(-1.0) / 180;
-  auto vec = [&](double la, double lo) {
-    return std::array<double, 3>{std::cos(la * d2r) * std::cos(lo * d2r), std::cos(la * d2r) * std::sin(lo * d2r),
-                                 std::sin(la * d2r)};
-  };
-  const auto a = vec(lat1, lon1), b = vec(lat2, lon2);
-  const std::array<double, 3> north{-std::sin(lat1 * d2r) * std::cos(lon1 * d2r),
-                                    -std::sin(lat1 * d2r) * std::sin(lon1 * d2r), std::cos(lat1 * d2r)};
-  const std::array<double, 3> east{-std::sin(lon1 * d2r), std::cos(lon1 * d2r), 0};
-  double az = std::atan2(b[0] * east[0] + b[1] * east[1] + b[2] * east[2],
-                         b[0] * north[0] + b[1] * north[1] + b[2] * north[2]) / d2r;
-  if (az < 0) az += 360;
-  const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-  return {az, std::acos(std::min(1.0, dot)) / d2r};
-}
-
-class RealData : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    skip = test::SharedDataMissing({"dem/N35E138.hgt", "mountains/summits_wgs84.csv"});
-    if (skip.isEmpty() && !test::TnbIsBuilt()) skip = "tnb is not built at " + test::TnbPath();
-    if (!skip.isEmpty()) return;
-    const QString hgt = test::SharedDataFile("dem/N35E138.hgt");
-    const QString summits = test::SharedDataFile("mountains/summits_wgs84.csv");
-    dir = new QTemporaryDir;
-    const QString out = dir->path() + "/";
-    auto run = [](const QStringList& args) { return test::RunTnb(args).exitCode == 0; };
-    ok = run({"data", "import-dem", "--out", out, hgt}) && run({"data", "import-summits", "--out", out, summits});
-  }
-  static void TearDownTestSuite() {
-    delete dir;
-    dir = nullptr;
-  }
-  void SetUp() override {
-    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
-    ASSERT_TRUE(ok) << "the importers failed";
-  }
-  static QString skip;
-  static bool ok;
-  static QTemporaryDir* dir;
-};
-QString RealData::skip;
-bool RealData::ok = false;
-QTemporaryDir* RealData::dir = nullptr;
+using RealData = test::ImportedRealData;
 
 TEST_F(RealData, FujiFromKitadake) {
   const AppPaths paths = AppPaths::ForDataFolder(dir->path() + "/");
@@ -82,7 +32,7 @@ TEST_F(RealData, FujiFromKitadake) {
   }
   ASSERT_NE(fuji, nullptr);
   EXPECT_TRUE(fuji->visible);
-  const GreatCircle g = Independent(rq.observer.lat, rq.observer.lon, fuji->lat, fuji->lon);
+  const test::IndependentCircle g = test::IndependentGreatCircle(rq.observer.lat, rq.observer.lon, fuji->lat, fuji->lon);
   EXPECT_NEAR(fuji->azimuth, g.azimuth, 0.05);
   const double R = 6371.0, d = g.angleDeg * std::acos(-1.0) / 180 * R;  // km
   const double drop = d * d / (2 * R) * 1000;

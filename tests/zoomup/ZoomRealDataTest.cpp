@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
-#include <QTemporaryDir>
-#include <array>
 #include <cmath>
 
 #include "geo/GeoPos.h"
 #include "render/PixelColour.h"
-#include "support/RunTnb.h"
-#include "support/SharedData.h"
+#include "support/RealDataFolder.h"
 #include "zoomup/ZoomUpEngine.h"
 
 namespace tnb {
@@ -19,50 +16,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kKitadakeLat = 35.674444, kKitadakeLon = 138.238889, kKitadakeElev = 3193;
 
-// Initial bearing and central angle from unit vectors (not the routine under test).
-std::array<double, 2> GreatCircle(double lat1, double lon1, double lat2, double lon2) {
-  const double r = kPi / 180;
-  auto vec = [&](double la, double lo) {
-    return std::array<double, 3>{std::cos(la * r) * std::cos(lo * r), std::cos(la * r) * std::sin(lo * r), std::sin(la * r)};
-  };
-  const auto a = vec(lat1, lon1), b = vec(lat2, lon2);
-  const std::array<double, 3> north{-std::sin(lat1 * r) * std::cos(lon1 * r), -std::sin(lat1 * r) * std::sin(lon1 * r),
-                                    std::cos(lat1 * r)};
-  const std::array<double, 3> east{-std::sin(lon1 * r), std::cos(lon1 * r), 0};
-  double az = std::atan2(b[0] * east[0] + b[1] * east[1] + b[2] * east[2],
-                         b[0] * north[0] + b[1] * north[1] + b[2] * north[2]) / r;
-  if (az < 0) az += 360;
-  const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-  return {az, std::acos(std::min(1.0, dot)) / r};
-}
-
-class ZoomRealData : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    skip = test::SharedDataMissing({"dem/N35E138.hgt", "mountains/summits_wgs84.csv"});
-    if (skip.isEmpty() && !test::TnbIsBuilt()) skip = "tnb is not built at " + test::TnbPath();
-    if (!skip.isEmpty()) return;
-    dir = new QTemporaryDir;
-    const QString out = dir->path() + "/";
-    auto run = [](const QStringList& args) { return test::RunTnb(args).exitCode == 0; };
-    ok = run({"data", "import-dem", "--out", out, test::SharedDataFile("dem/N35E138.hgt")}) &&
-         run({"data", "import-summits", "--out", out, test::SharedDataFile("mountains/summits_wgs84.csv")});
-  }
-  static void TearDownTestSuite() {
-    delete dir;
-    dir = nullptr;
-  }
-  void SetUp() override {
-    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
-    ASSERT_TRUE(ok) << "the importers failed";
-  }
-  static QString skip;
-  static bool ok;
-  static QTemporaryDir* dir;
-};
-QString ZoomRealData::skip;
-bool ZoomRealData::ok = false;
-QTemporaryDir* ZoomRealData::dir = nullptr;
+using ZoomRealData = test::ImportedRealData;
 
 TEST_F(ZoomRealData, FujiFromKitadakeAt400mm) {
   const GeoPos tokyo = ShiftToDataDatum(kKitadakeLat, kKitadakeLon);
@@ -86,11 +40,11 @@ TEST_F(ZoomRealData, FujiFromKitadakeAt400mm) {
 
   // Where the geometry puts the summit: bearing and curvature computed independently.
   const ZoomCamera& cam = engine.Camera();
-  const auto g = GreatCircle(c.obsLat, c.obsLon, fuji->lat, fuji->lon);
-  const double d = g[1] * kPi / 180 * 6371.0;
+  const test::IndependentCircle g = test::IndependentGreatCircle(c.obsLat, c.obsLon, fuji->lat, fuji->lon);
+  const double d = g.angleDeg * kPi / 180 * 6371.0;
   const double drop = d * d / (2 * 6371.0) * 1000;
   const double angle = std::atan((fuji->elevation - drop - cam.eyeElev) / (d * 1000)) * 180 / kPi;
-  const double x = cam.scale * (g[0] - cam.direction) + cam.width / 2;
+  const double x = cam.scale * (g.azimuth - cam.direction) + cam.width / 2;
   const double y = cam.horizonRow - angle * cam.scale;
   EXPECT_NEAR(fuji->x, x, 2);
   EXPECT_NEAR(fuji->y, y, 2);
