@@ -22,6 +22,7 @@
 #include "app/PanoramaController.h"
 #include "app/SunMoonController.h"
 #include "app/PhotoController.h"
+#include "app/PhotoLinkController.h"
 #include "app/TrackController.h"
 #include "app/ZoomUpController.h"
 #include "app/BirdsEyeController.h"
@@ -126,6 +127,7 @@ void MainWindow::InstallMapColumn() {
   auto* sunMoon = new SunMoonController(*this, *column, *panoramaController_);
   trackController_ = new TrackController(*this, *column, *trackDisplay_);
   photoController_ = new PhotoController(*this, *column, *panoramaController_);
+  photoLinkController_ = new PhotoLinkController(*this, *column, *trackController_, *photoController_);
   SetDropHandler([this](const QStringList& files) {
     // Only the first dropped file is taken: a photo chooses its folder, anything else goes to the track.
     if (IsPhotoFileName(files.first())) {

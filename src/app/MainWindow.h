@@ -29,6 +29,7 @@ class ImageBox;
 class PanoramaController;
 class PanoramaScreen;
 class PhotoController;
+class PhotoLinkController;
 class ProgressPanel;
 class TrackController;
 class TrackDisplay;
@@ -99,6 +100,7 @@ class MainWindow : public QWidget {
   TrackController* trackController() const { return trackController_; }
   // The folder photos, their map markers and the photo viewer.
   PhotoController* photoController() const { return photoController_; }
+  PhotoLinkController* photoLinkController() const { return photoLinkController_; }
   // The GPS bar, the small track map, the profile and the pointer read-out.
   TrackDisplay* trackDisplay() const { return trackDisplay_; }
   // Starts and runs the zoom-up (the panorama's lens frame and the camera screen).
@@ -162,6 +164,7 @@ class MainWindow : public QWidget {
   PanoramaController* panoramaController_ = nullptr;
   TrackController* trackController_ = nullptr;
   PhotoController* photoController_ = nullptr;
+  PhotoLinkController* photoLinkController_ = nullptr;
   TrackDisplay* trackDisplay_ = nullptr;
   ZoomUpController* zoomUpController_ = nullptr;
   BirdsEyeController* birdsEyeController_ = nullptr;

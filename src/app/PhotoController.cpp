@@ -99,8 +99,10 @@ void PhotoController::Message(const QString& text) {
 }
 
 QString PhotoController::currentPhotoPath() const {
-  if (list_.empty() || cursor_.current < 1 || cursor_.current > list_.count()) return {};
-  return list_.folder + list_.photos[cursor_.current - 1].name;
+  const int count = linkedShown() ? static_cast<int>(linked_.size()) : list_.count();
+  if (count == 0 || cursor_.current < 1 || cursor_.current > count) return {};
+  const QString& name = linkedShown() ? linked_[cursor_.current - 1].name : list_.photos[cursor_.current - 1].name;
+  return list_.folder + name;
 }
 
 // ---------------------------------------------------------------- choosing
@@ -130,15 +132,93 @@ void PhotoController::SelectPhoto(const QString& path) {
   FolderPhotoList list = SortedPhotoList(scan, *sameDay);
   if (list.empty()) return;
   if (scan.outsideJapan) state_.outsideJapan = kOutsideJapanByTrack;
+  ShowFolderList(std::move(list));
+  emit photosListed();
+}
+
+void PhotoController::ShowFolderList(FolderPhotoList list) {
   viewer_->StopSlideShow();
   list_ = std::move(list);
-  cursor_ = PhotoCursor{list_.count(), std::max(1, list_.startIndex), std::max(1, list_.startIndex), false};
+  linked_.clear();
+  column_.pageContent().linkedPhotos.clear();
+  const int start = std::max(1, list_.startIndex);
+  cursor_ = PhotoCursor{list_.count(), start, start, false};
+  column_.photoFolderLabel_->setText(list_.folder);
+  if (markTrackPoint_) markTrackPoint_(0);
 
   window_.SetScreenMode(kMapScreen);
   if (!viewer_->isVisible()) viewer_->setGeometry(window_.PhotoViewerGeometry());
   SetPhotosListed(true);
   column_.photoShowCheck_->setChecked(true);
   ShowPageContent();
+  WaitForPage();
+  // The viewer starts at the photo after the chosen one in time; without a chosen photo, at the first.
+  if (list_.startIndex > 0) StepPhoto(cursor_, +1);
+  ShowCurrentPhoto();
+  viewer_->StartSlideShow();
+}
+
+void PhotoController::ShowLinkedPhotos(FolderPhotoList folder, const LinkedPhotoList& linked) {
+  if (linked.photos.isEmpty()) return;
+  viewer_->StopSlideShow();
+  list_ = std::move(folder);
+  column_.photoFolderLabel_->setText(list_.folder);
+  linked_ = linked.photos;
+  cursor_ = PhotoCursor{static_cast<int>(linked_.size()), 1, 1, true};
+  MapPageContent& content = column_.pageContent();
+  content.linkedPhotos.clear();
+  for (const LinkedPhoto& p : linked_) {
+    content.linkedPhotos.push_back({p.name, p.hasPosition ? p.lat : 0.0f, p.hasPosition ? p.lon : 0.0f, p.time});
+  }
+  window_.SetScreenMode(kMapScreen);
+  if (!viewer_->isVisible()) viewer_->setGeometry(window_.PhotoViewerGeometry());
+  ViewContent view = window_.viewContent();
+  view.linkedPhotos = true;
+  view.photosListed = true;
+  view.photoViewerOpen = true;
+  window_.SetViewContent(view);
+  column_.photoShowCheck_->setChecked(true);
+  ShowPageContent();
+  WaitForPage();
+  StepPhoto(cursor_, 0);
+  ShowCurrentPhoto();
+  viewer_->StartSlideShow();
+}
+
+void PhotoController::DropLinks() {
+  if (linked_.isEmpty()) return;
+  linked_.clear();
+  column_.pageContent().linkedPhotos.clear();
+  if (markTrackPoint_) markTrackPoint_(0);
+  const int start = std::max(1, list_.startIndex);
+  cursor_ = PhotoCursor{list_.count(), start, start, false};
+  if (list_.empty()) {
+    viewer_->StopSlideShow();
+    viewer_->hide();
+    SetPhotosListed(false);
+    return;
+  }
+  ShowCurrentPhoto();
+}
+
+void PhotoController::ForgetPhotos() {
+  viewer_->StopSlideShow();
+  viewer_->hide();
+  list_ = FolderPhotoList{};
+  linked_.clear();
+  cursor_ = PhotoCursor{};
+  shown_ = PhotoInfo{};
+  positionScripts_.clear();
+  pagePending_ = false;
+  column_.photoFolderLabel_->clear();
+  MapPageContent& content = column_.pageContent();
+  content.folderPhotos.clear();
+  content.linkedPhotos.clear();
+  if (markTrackPoint_) markTrackPoint_(0);
+  SetPhotosListed(false);
+}
+
+void PhotoController::WaitForPage() {
   // The first photo's point is shown on the new page: wait for it a moment.
   QEventLoop loop;
   QTimer::singleShot(kPageWaitMs, &loop, &QEventLoop::quit);
@@ -146,16 +226,13 @@ void PhotoController::SelectPhoto(const QString& path) {
   loop.exec(QEventLoop::ExcludeUserInputEvents);
   disconnect(conn);
   if (QWidget* waiting = window_.waitingPanel()) waiting->hide();
-
-  StepPhoto(cursor_, +1);  // the viewer starts at the photo after the chosen one in time
-  ShowCurrentPhoto();
-  viewer_->StartSlideShow();
 }
 
 void PhotoController::SetPhotosListed(bool listed) {
   ViewContent view = window_.viewContent();
   view.photosListed = listed;
   view.photoViewerOpen = listed;
+  if (!listed) view.linkedPhotos = false;
   window_.SetViewContent(view);
 }
 
@@ -172,13 +249,13 @@ void PhotoController::ShowPageContent() {
 // ---------------------------------------------------------------- showing
 
 void PhotoController::Step(int delta) {
-  if (list_.empty()) return;
+  if (cursor_.count == 0) return;
   StepPhoto(cursor_, delta);
   ShowCurrentPhoto();
 }
 
 void PhotoController::ShowPhotoAt(int index) {
-  if (list_.empty() || index < 1 || index > list_.count()) return;
+  if (index < 1 || index > cursor_.count) return;
   cursor_.current = index;
   ShowCurrentPhoto();
 }
@@ -188,6 +265,15 @@ void PhotoController::ShowCurrentPhoto() {
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
   const PhotoReadResult read = ReadPhotoInfo(path);
   shown_ = read.info;
+  const LinkedPhoto* link = linkedShown() ? &linked_[cursor_.current - 1] : nullptr;
+  if (link) {
+    // A linked photo stands where the link put it.
+    shown_.hasPosition = link->hasPosition;
+    shown_.lat = link->lat;
+    shown_.lon = link->lon;
+    shown_.latitude = link->hasPosition ? QString::number(static_cast<double>(link->lat), 'f', 9) : QString();
+    shown_.longitude = link->hasPosition ? QString::number(static_cast<double>(link->lon), 'f', 9) : QString();
+  }
   QString picturePath = path;
   if (NeedsUprightCopy(shown_.orientation)) {
     const QString copy = window_.paths().tempPicture;
@@ -206,8 +292,9 @@ void PhotoController::ShowCurrentPhoto() {
   }
 
   state_.outsideJapan = 0;
+  if (markTrackPoint_) markTrackPoint_(link ? link->matchedPoint : 0);
   if (PositionTexts(shown_)) {
-    positionScripts_ = {QStringLiteral("GotoLatLng(%1,%2)").arg(shown_.latitude, shown_.longitude),
+    positionScripts_ = {(link ? QStringLiteral("movMap(%1,%2)") : QStringLiteral("GotoLatLng(%1,%2)")).arg(shown_.latitude, shown_.longitude),
                         QStringLiteral("movMarker_CAM(%1,%2)").arg(shown_.latitude, shown_.longitude)};
     column_.PickPhotoPoint(shown_.lat, shown_.lon, shown_.latitude, shown_.longitude, s.fileName);
   } else {
@@ -220,16 +307,16 @@ void PhotoController::ShowCurrentPhoto() {
 }
 
 void PhotoController::RunPositionScripts() {
-  if (list_.empty()) return;
+  if (cursor_.count == 0) return;
   for (const QString& script : positionScripts_) column_.bridge()->RunPageScript(script);
 }
 
 QString PhotoController::JumpBarText(int k) const {
-  if (list_.empty()) return {};
+  if (cursor_.count == 0) return {};
   int index = k + cursor_.start - 1;
-  if (index > list_.count()) index -= list_.count();
-  index = std::clamp(index, 1, list_.count());
-  return FormatPhotoDateTime(list_.photos[index - 1].time);
+  if (index > cursor_.count) index -= cursor_.count;
+  index = std::clamp(index, 1, cursor_.count);
+  return FormatPhotoDateTime(linkedShown() ? linked_[index - 1].time : list_.photos[index - 1].time);
 }
 
 // ---------------------------------------------------------------- actions
@@ -247,19 +334,9 @@ QString PhotoController::ShowPhotoInGoogleEarth() {
 
 void PhotoController::ReleasePhotos() {
   if (ask_ && !ask_(QStringLiteral("写真表示を中止しますか？"))) return;
-  viewer_->StopSlideShow();
-  viewer_->hide();
-  list_ = FolderPhotoList{};
-  cursor_ = PhotoCursor{};
-  shown_ = PhotoInfo{};
-  positionScripts_.clear();
-  column_.photoFolderLabel_->clear();
+  ForgetPhotos();
   state_.outsideJapan = 0;
-  MapPageContent& content = column_.pageContent();
-  content.folderPhotos.clear();
-  content.linkedPhotos.clear();
   window_.SetScreenMode(kMapScreen);
-  SetPhotosListed(false);
   column_.BuildAndLoadMapPage(true);
 }
 

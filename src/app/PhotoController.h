@@ -3,6 +3,8 @@
 // photo; its folder is listed (all photos or the chosen day's, TForm6), the photos with a position
 // get markers on the map page, and the photo viewer (TForm5) steps through them. Each shown photo's
 // shooting point becomes the picked point; the viewer's panorama and Google Earth start from it.
+// Photos placed on a GPS track (the linked list) take the place of the folder's photos while they
+// exist: their markers, the viewer's order and each photo's point come from the link.
 // "写真解放" ends it all.
 #include <QObject>
 #include <QString>
@@ -11,6 +13,7 @@
 #include <optional>
 
 #include "core/AppState.h"
+#include "photos/LinkPhotos.h"
 #include "photos/PhotoFolder.h"
 #include "photos/PhotoInfo.h"
 #include "photos/PhotoNavigation.h"
@@ -42,6 +45,16 @@ class PhotoController : public QObject {
   // Lists the chosen photo's folder and shows its photos: markers on the map, the viewer started
   // at the photo after the chosen one in time, with the slide show running.
   void SelectPhoto(const QString& path);
+  // Shows the photos of a folder list: markers on the map, the viewer started at the photo after
+  // the chosen one in time (the first one without a chosen photo), with the slide show running.
+  void ShowFolderList(FolderPhotoList list);
+  // Shows the photos of `folder` linked to the track, from the first one; the folder list stays
+  // behind them.
+  void ShowLinkedPhotos(FolderPhotoList folder, const LinkedPhotoList& linked);
+  // The links are gone with their track: the folder's photos are shown again (no page is written).
+  void DropLinks();
+  // Forgets every photo without asking and hides the viewer; the caller rebuilds the map page.
+  void ForgetPhotos();
   // Shows the current photo in the viewer and its shooting point on the map.
   void ShowCurrentPhoto();
   // Moves the current photo (−1, 0, +1, cyclically) and shows it.
@@ -56,14 +69,23 @@ class PhotoController : public QObject {
 
   PhotoViewer* viewer() const { return viewer_; }
   const FolderPhotoList& photos() const { return list_; }
+  const QVector<LinkedPhoto>& linkedPhotos() const { return linked_; }
   const PhotoCursor& cursor() const { return cursor_; }
   const PhotoInfo& shownInfo() const { return shown_; }
   QString currentPhotoPath() const;
+
+  // Tells the shown linked photo's track point (the GPS bar marks it).
+  void SetTrackPointMarker(std::function<void(int k)> marker) { markTrackPoint_ = std::move(marker); }
+
+ signals:
+  void photosListed();  // a chosen photo's folder is listed and shown
 
  private:
   void Message(const QString& text);
   void SetPhotosListed(bool listed);
   void ShowPageContent();
+  void WaitForPage();
+  bool linkedShown() const { return !linked_.isEmpty(); }
   void RunPositionScripts();
   QString JumpBarText(int k) const;
 
@@ -73,6 +95,7 @@ class PhotoController : public QObject {
   AppState& state_;
   PhotoViewer* viewer_;
   FolderPhotoList list_;
+  QVector<LinkedPhoto> linked_;  // photos placed on the track (sorted by time); empty: none
   PhotoCursor cursor_;
   PhotoInfo shown_;
   QStringList positionScripts_;  // the last photo's map scripts, run again when the photos' page has loaded
@@ -81,6 +104,7 @@ class PhotoController : public QObject {
   ConditionAsker askCondition_;
   Question ask_;
   std::function<void(const QString&)> message_;
+  std::function<void(int)> markTrackPoint_;
 };
 
 }  // namespace tnb

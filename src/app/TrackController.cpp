@@ -88,7 +88,19 @@ bool TrackController::LoadTrackFile(const QString& path) {
   const TrackPoint& first = track_.points.first();
   panToFirstPoint_ = true;
   column_.PickTrackPoint(first.lat, first.lon, first.elevation);
+  emit trackLoaded();
   return true;
+}
+
+bool TrackController::AdoptRegisteredTrack(const QString& path) {
+  const GpxLoadResult load = ReadGpxTrack(path);
+  track_ = load.read.track;
+  linkedPoints_.clear();
+  if (track_.empty()) track_ = GpsTrack{};
+  state_.outsideJapan = load.read.outsideJapan ? kOutsideJapanByTrack : 0;
+  ShowTrackViews();
+  column_.gpxFileLabel_->setText(track_.empty() ? QString() : QFileInfo(track_.file).fileName());
+  return !track_.empty();
 }
 
 void TrackController::OpenDroppedFile(const QString& path) {
@@ -100,12 +112,17 @@ void TrackController::OpenDroppedFile(const QString& path) {
 }
 
 void TrackController::ShowTrackOnMap() {
+  ShowTrackViews();
+  column_.BuildAndLoadMapPage(true);
+}
+
+void TrackController::ShowTrackViews() {
   MapPageContent& content = column_.pageContent();
   content.track = PagePoints(track_);
   content.linkedPhotos.clear();
-  column_.BuildAndLoadMapPage(true);
   SetTrackContent(track_.count());
-  display_.ShowTrack(&track_, linkedPoints_);
+  if (track_.empty()) display_.Clear();
+  else display_.ShowTrack(&track_, linkedPoints_);
 }
 
 void TrackController::SetTrackContent(int trackPoints) {
@@ -127,6 +144,7 @@ void TrackController::ClearTrack() {
   SetTrackContent(0);
   display_.Clear();
   column_.gpxFileLabel_->clear();
+  emit trackCleared();
 }
 
 void TrackController::ClearDisplay() {
@@ -143,6 +161,7 @@ void TrackController::ClearDisplay() {
   window_.SetViewContent(view);
   display_.Clear();
   column_.gpxFileLabel_->clear();
+  emit displayCleared();
   column_.BuildAndLoadMapPage();
 }
 
@@ -150,6 +169,8 @@ void TrackController::GoToTrackPoint(int k) {
   if (k < 1 || k > track_.count()) return;
   column_.bridge()->RunPageScript(GotoScript(track_.points[k - 1]));
 }
+
+void TrackController::MarkTrackPoint(int k) { display_.MarkPoint(k); }
 
 void TrackController::SetLinkedPoints(const QVector<int>& points) {
   linkedPoints_ = points;

@@ -44,17 +44,29 @@ class TrackController : public QObject {
   void ClearDisplay();
   // The bar was pressed on track point k: the map pans there.
   void GoToTrackPoint(int k);
+  // The track of a registered photo link (read without the extension check or any message): the
+  // track, its bar and small views; the map page is built by the caller with the linked photos.
+  // An unreadable or missing file leaves no track. Returns whether points were read.
+  bool AdoptRegisteredTrack(const QString& path);
 
   const GpsTrack& track() const { return track_; }
   // The track points of the linked photos (the bar's dots); redraws the bar.
   void SetLinkedPoints(const QVector<int>& points);
+  // Marks the shown linked photo's track point on the bar (0: no mark).
+  void MarkTrackPoint(int k);
 
   // Tracks that "軌跡クリアー" leaves alone have at most this many points.
   static constexpr int kSmallestClearableTrack = 6;
 
+ signals:
+  void trackLoaded();     // a chosen or dropped file was loaded and shown
+  void trackCleared();    // "軌跡クリアー" removed the track
+  void displayCleared();  // "表示クリア―" removed the track and the photos
+
  private:
   void Message(const QString& text);
   void ShowTrackOnMap();
+  void ShowTrackViews();
   void SetTrackContent(int trackPoints);
 
   MainWindow& window_;

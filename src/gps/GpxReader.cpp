@@ -254,14 +254,19 @@ GpxReadResult ReadGpxPoints(const QString& path) {
 }
 
 GpxLoadResult LoadGpxFile(const QString& path) {
+  if (QFileInfo::exists(path) && QFileInfo(path).suffix().toUpper() != u"GPX") {
+    GpxLoadResult load;
+    load.message = QString::fromUtf8(kGpxWrongExtensionMessage);
+    return load;
+  }
+  return ReadGpxTrack(path);
+}
+
+GpxLoadResult ReadGpxTrack(const QString& path) {
   GpxLoadResult load;
   const QFileInfo info(path);
   if (!info.exists()) {
     load.message = QString::fromUtf8(kGpxFileMissingMessage);
-    return load;
-  }
-  if (info.suffix().toUpper() != u"GPX") {
-    load.message = QString::fromUtf8(kGpxWrongExtensionMessage);
     return load;
   }
   load.read = ReadGpxPoints(path);

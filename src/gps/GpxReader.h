@@ -43,5 +43,7 @@ struct GpxLoadResult {
 // The checked entry of the file dialog: the file must exist and its extension must be ".gpx" in
 // any letter case; then the points are read and the first and last times set.
 GpxLoadResult LoadGpxFile(const QString& path);
+// The same without the extension check (a track named by a registered photo link).
+GpxLoadResult ReadGpxTrack(const QString& path);
 
 }  // namespace tnb

@@ -82,6 +82,16 @@ void TrackDisplay::HidePointerViews() {
   profile_->hide();
 }
 
+void TrackDisplay::MarkPoint(int k) {
+  // The mark is centred on the point's column.
+  constexpr int kMarkHalfWidth = 3;
+  if (!track_ || k < 1 || k > track_->count()) {
+    bar_->HidePressMark();
+    return;
+  }
+  bar_->MarkPress(GpsBarX(k, track_->count(), bar_->width()) - kMarkHalfWidth);
+}
+
 void TrackDisplay::Press(int x) {
   const int k = bar_->PointAt(x);
   if (k == 0) return;

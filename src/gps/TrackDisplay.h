@@ -31,6 +31,8 @@ class TrackDisplay : public QObject {
   void SetDistanceTexts(const QStringList& distanceTexts) { distanceTexts_ = distanceTexts; }
   // The bar's photo dots follow the linked photos.
   void SetLinkedPoints(const QVector<int>& linkedPoints);
+  // Marks track point k on the bar (the shown linked photo's point); 0 hides the mark.
+  void MarkPoint(int k);
   // No track any more: the bar is drawn empty, the small views and the read-out are hidden.
   void Clear();
 

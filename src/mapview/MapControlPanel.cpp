@@ -36,6 +36,8 @@ namespace tnb {
 namespace {
 const char* kYellow = "QGroupBox { background: #ffff80; border: 1px solid #a0a060; margin-top: 14px; }"
                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; }";
+// The distance read-out sits below the last control, at the column's foot when that is lower.
+constexpr int kReadoutTop = 654;
 }  // namespace
 
 MapControlPanel::MapControlPanel(AppState& state, const AppPaths& paths, QWidget* parent)
@@ -182,20 +184,26 @@ void MapControlPanel::CreateControls() {
   clearDisplayButton_->setGeometry(5, 378, w, 28);
   clearDisplayLabel_ = Named(new QLabel(QStringLiteral("表示中のGPS軌跡、写真表示をクリアーします"), this), "Label5");
   clearDisplayLabel_->setGeometry(8, 408, w - 6, 18);
+  linkTitleLabel_ = Named(new QLabel(this), "Memo16");
+  linkTitleLabel_->setTextFormat(Qt::PlainText);  // a title the user typed
+  linkTitleLabel_->setGeometry(8, 430, w - 6, 18);
+  linkListButton_ = Named(new QPushButton(QStringLiteral("登録済リンクデータ表示"), this), "Button6");
+  linkListButton_->setToolTip(QStringLiteral("登録したGPSの軌跡と写真のリンクを表示します"));
+  linkListButton_->setGeometry(5, 540, w, 28);
 
   saveMapImageButton_ = Named(new QPushButton(QStringLiteral("表示中の地図画像保存"), this), "btnSaveMapImage");
-  saveMapImageButton_->setGeometry(5, 546, w, 28);
+  saveMapImageButton_->setGeometry(5, 576, w, 28);
   connect(saveMapImageButton_, &QPushButton::clicked, this, &MapControlPanel::saveMapImageRequested);
   sunMoonCalendarCheck_ = Named(new QCheckBox(QStringLiteral("太陽・月の暦"), this), "CheckBox14");
   sunMoonCalendarCheck_->setToolTip(QStringLiteral("クリック地点の日の出、日の入りなど"));
-  sunMoonCalendarCheck_->setGeometry(8, 575, w, 16);
+  sunMoonCalendarCheck_->setGeometry(8, 605, w, 16);
   routePlanButton_ = Named(new QPushButton(QStringLiteral("クリックした地点付近の登山計画作成"), this), "Button10");
   routePlanButton_->setToolTip(QStringLiteral("高低図、行動ルート、行動距離測定図などが作成できます"));
-  routePlanButton_->setGeometry(5, 593, w, 28);
+  routePlanButton_->setGeometry(5, 623, w, 28);
   connect(routePlanButton_, &QPushButton::clicked, this, &MapControlPanel::StartRoutePlanner);
 
   distanceReadout_ = Named(new QLabel(this), "Memo19");
-  distanceReadout_->setGeometry(2, 624, kWidth - 4, 20);
+  distanceReadout_->setGeometry(2, kReadoutTop, kWidth - 4, 20);
   distanceReadout_->setStyleSheet(QStringLiteral("background: white; border: 1px solid #c0c0c0;"));
   QFont small = distanceReadout_->font();
   small.setPointSize(8);
@@ -206,13 +214,14 @@ void MapControlPanel::CreateControls() {
 }
 
 void MapControlPanel::resizeEvent(QResizeEvent* event) {
-  distanceReadout_->move(2, std::max(624, height() - 26));
+  distanceReadout_->move(2, std::max(kReadoutTop, height() - 26));
   QWidget::resizeEvent(event);
 }
 
 void MapControlPanel::ApplyPhotoTrackState(bool linkedPhotos, bool photosListed, bool trackLoaded) {
   clearDisplayButton_->setVisible(linkedPhotos);
   clearDisplayLabel_->setVisible(linkedPhotos);
+  linkTitleLabel_->setVisible(linkedPhotos && !linkTitleLabel_->text().isEmpty());
   const bool free = !linkedPhotos;
   photoSelectButton_->setVisible(free);
   gpsFileButton_->setVisible(free);

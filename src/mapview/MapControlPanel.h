@@ -152,6 +152,8 @@ class MapControlPanel : public QWidget {
   QPushButton* trackClearButton_;         // 軌跡クリアー
   QPushButton* clearDisplayButton_;          // 表示クリア―
   QLabel* clearDisplayLabel_;                // its text
+  QLabel* linkTitleLabel_;                   // Memo16: the title of the registered link shown
+  QPushButton* linkListButton_;              // Button6 登録済リンクデータ表示
   QPushButton* saveMapImageButton_;  // 表示中の地図画像保存
   QCheckBox* sunMoonCalendarCheck_;  // CheckBox14 太陽・月の暦
   QPushButton* routePlanButton_;     // クリックした地点付近の登山計画作成
