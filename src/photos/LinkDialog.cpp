@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -27,8 +28,16 @@ QPlainTextEdit* SummaryMemo(QWidget* parent, const char* name, const QString& te
   auto* memo = Named(new QPlainTextEdit(parent), name);
   memo->setReadOnly(true);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
+  const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  memo->setPlainText(shown);
+  // Large enough for the whole text as laid out (the Japanese glyphs come from a fallback font).
+  QTextDocument measure;
+  measure.setDefaultFont(memo->font());
+  measure.setPlainText(shown);
+  const QSize textSize = measure.size().toSize();
+  const int frame = 2 * memo->frameWidth() + 8;
+  memo->setMinimumWidth(textSize.width() + frame + 16);
+  memo->setFixedHeight(textSize.height() + frame);
   return memo;
 }
 
