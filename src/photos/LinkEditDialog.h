@@ -38,5 +38,6 @@ class LinkEditDialog : public QDialog {
 };
 
 inline constexpr char kLinkNotNumberMessage[] = "数値でない文字が入力されています。半角で入力してください";
+inline constexpr char kLinkOutOfRangeMessage[] = "時差は-12～12、前後の時間は0～10の整数で入力してください";
 
 }  // namespace tnb

@@ -51,6 +51,10 @@ class LinkListDialog : public QDialog {
  private:
   void FillList();
   QString selectedLine() const;
+  void Tell(const QString& text) const;
+  void DeleteSelected();
+  // Closes with the selected line for the action; without a selection asks for one.
+  void Choose(Action action);
 
   QStringList lines_;  // as read (every line, in file order until sorted)
   QStringList shown_;
@@ -61,5 +65,7 @@ class LinkListDialog : public QDialog {
 
 inline constexpr char kLinkSelectToDeleteMessage[] = "消去するデータを選択してから実行してください";
 inline constexpr char kLinkSelectToEditMessage[] = "リンクファイル名を選択してください）";
+// Shown when the list could not be rewritten and the writer gave no reason.
+inline constexpr char kLinkListNotWrittenMessage[] = "リンクリストを書き込めませんでした";
 
 }  // namespace tnb

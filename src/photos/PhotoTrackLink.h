@@ -20,6 +20,8 @@ inline constexpr int kMinZoneHours = -12;
 inline constexpr int kMaxZoneHours = 12;
 inline constexpr int kMinExtraHours = 1;
 inline constexpr int kMaxExtraHours = 10;
+// E when the photos around the track are not asked for: only the track's own span.
+inline constexpr int kNoExtraHours = 0;
 
 struct PhotoTrackLink {
   QString linkDate;     // the date of (first track time + Z − E hours), "yyyy/MM/dd"
