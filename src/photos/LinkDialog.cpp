@@ -20,9 +20,6 @@
 namespace tnb {
 namespace {
 
-constexpr int kDefaultZoneHours = 9;
-constexpr int kDefaultExtraHours = 1;
-
 // A read-only memo showing lines joined by "\r\n".
 QPlainTextEdit* SummaryMemo(QWidget* parent, const char* name, const QString& text) {
   auto* memo = Named(new QPlainTextEdit(parent), name);
@@ -115,16 +112,17 @@ LinkDialog::LinkDialog(const GpsTrack& track, const FolderPhotoList& photos, QWi
   linkButton_->setDefault(true);
   column->addWidget(linkButton_);
 
+  const LinkParameters defaults;
   auto* zoneRow = new QHBoxLayout;
   zoneRow->addWidget(Named(new QLabel(QStringLiteral("カメラ時差\u3000(日本＝９）"), this), "Label1"));
-  zoneBox_ = NumberList(this, "ComboBox1", kMinZoneHours, kMaxZoneHours, kDefaultZoneHours);
+  zoneBox_ = NumberList(this, "ComboBox1", kMinZoneHours, kMaxZoneHours, defaults.zoneHours);
   zoneRow->addWidget(zoneBox_);
   zoneRow->addStretch();
   column->addLayout(zoneRow);
 
   auto* correctionRow = new QHBoxLayout;
   correctionRow->addWidget(Named(new QLabel(QStringLiteral("カメラ時刻補正\u3000（秒）"), this), "Label2"));
-  correctionEdit_ = Named(new QLineEdit(QStringLiteral("0"), this), "Edit1");
+  correctionEdit_ = Named(new QLineEdit(QString::number(defaults.correctionSeconds), this), "Edit1");
   // Digits with one leading "-"; nine digits at most, so that every text typed is a whole number.
   correctionEdit_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}")), correctionEdit_));
@@ -134,7 +132,7 @@ LinkDialog::LinkDialog(const GpsTrack& track, const FolderPhotoList& photos, QWi
 
   extraHoursCheck_ = NamedCheck(this, "CheckBox1", "GPS時刻の前後\u3000\u3000\u3000\u3000\u3000\u3000\u3000時j間の写真を加える");
   extraHoursCheck_->setChecked(true);
-  extraHoursBox_ = NumberList(this, "ComboBox2", kMinExtraHours, kMaxExtraHours, kDefaultExtraHours);
+  extraHoursBox_ = NumberList(this, "ComboBox2", kMinExtraHours, kMaxExtraHours, defaults.extraHours);
   column->addWidget(ExtraHoursRow(this, extraHoursCheck_, extraHoursBox_));
 
   connect(showWithoutLinkButton_, &QPushButton::clicked, this, [this] {
