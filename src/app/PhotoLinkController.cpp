@@ -17,6 +17,13 @@
 #include "photos/PhotoViewer.h"
 
 namespace tnb {
+namespace {
+
+QString NotWrittenMessage(const QString& error) {
+  return QString::fromUtf8(kLinkListNotWrittenMessage) + (error.isEmpty() ? QString() : QStringLiteral(": ") + error);
+}
+
+}  // namespace
 
 PhotoLinkController::PhotoLinkController(MainWindow& window, MapControlPanel& column, TrackController& track,
                                          PhotoController& photos)
@@ -121,7 +128,7 @@ void PhotoLinkController::Register(PhotoTrackLink link, int offTrack) {
   link.title = *title;
   QString error;
   if (!AppendLinkList(window_.paths().linkList, link, &error)) {
-    Message(QStringLiteral("リンクリストに登録できませんでした: ") + error);
+    Message(NotWrittenMessage(error));
     return;
   }
   current_ = link;
@@ -173,7 +180,8 @@ void PhotoLinkController::ShowRegisteredLinks() {
   lines[at] = FormatLinkLine(link);
   current_ = link;
   QString error;
-  if (!WriteLinkList(path, lines, &error)) Message(QStringLiteral("リンクリストに書き込めませんでした: ") + error);
+  if (!WriteLinkList(path, lines, &error))
+    Message(NotWrittenMessage(error));
 }
 
 int PhotoLinkController::ShowRegisteredLink(const PhotoTrackLink& link) {

@@ -134,6 +134,9 @@ LinkDialog::LinkDialog(const GpsTrack& track, const FolderPhotoList& photos, QWi
   extraHoursCheck_->setChecked(true);
   extraHoursBox_ = NumberList(this, "ComboBox2", kMinExtraHours, kMaxExtraHours, defaults.extraHours);
   column->addWidget(ExtraHoursRow(this, extraHoursCheck_, extraHoursBox_));
+  gapRuleLabel_ = Named(new QLabel(TrackGapRule(), this), "Label5");
+  gapRuleLabel_->setWordWrap(true);
+  column->addWidget(gapRuleLabel_);
 
   connect(showWithoutLinkButton_, &QPushButton::clicked, this, [this] {
     chosen_.reset();

@@ -39,6 +39,7 @@ class LinkDialog : public QDialog {
   QCheckBox* extraHoursCheck_;         // GPS時刻の前後 … 時間の写真を加える
   QComboBox* extraHoursBox_;           // 1..10
   QLabel* overlapWarning_;             // 両者のデータ期間が異なるため リンクできません！
+  QLabel* gapRuleLabel_;               // photos far from every track point stay off the track
   QPushButton* showWithoutLinkButton_; // リンクしないで表示
   QPushButton* linkButton_;            // 下記条件でGPSデータと写真データとリンク
 

@@ -125,4 +125,9 @@ QString OffTrackNote(int offTrack) {
       .arg(kMaxTrackGapMinutes);
 }
 
+QString TrackGapRule() {
+  return QStringLiteral("軌跡のどの点からも%1分以上離れた時刻の写真は、軌跡上には置かず画像データの位置で表示します")
+      .arg(kMaxTrackGapMinutes);
+}
+
 }  // namespace tnb

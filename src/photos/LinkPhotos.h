@@ -56,5 +56,7 @@ inline constexpr char kLinkListEmptyMessage[] = "登録されたデータはあ�
 QString LinkedQuestion(int linked);
 // The note on photos too far from the track to be placed on it ("" when none).
 QString OffTrackNote(int offTrack);
+// The rule itself, as the link dialog states it.
+QString TrackGapRule();
 
 }  // namespace tnb

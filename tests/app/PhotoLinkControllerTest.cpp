@@ -242,6 +242,14 @@ TEST_F(PhotoLinkControllerTest, NotLinkingNothingToLinkAndDecliningRegistration)
   column->linkListButton_->click();
   EXPECT_EQ(messages.last(), QString::fromUtf8(kLinkListEmptyMessage));
   EXPECT_TRUE(listed.isEmpty());
+
+  // A list that cannot be written (here a folder in its place) is reported, not taken as done.
+  ASSERT_TRUE(QDir().mkpath(window->paths().linkList));
+  titleAnswer = QStringLiteral("title");
+  EXPECT_EQ(links->Link(LinkParameters{9, 0, 1}), 4);
+  EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8(kLinkListNotWrittenMessage))) << messages.last().toStdString();
+  EXPECT_TRUE(QFileInfo(window->paths().linkList).isDir());
+  EXPECT_TRUE(column->linkTitleLabel_->text().isEmpty());
 }
 
 TEST_F(PhotoLinkControllerTest, NewTrackClearedTrackAndClearedDisplayEndTheLinks) {
