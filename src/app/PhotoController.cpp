@@ -17,6 +17,7 @@
 #include "photos/PhotoConditionDialog.h"
 #include "photos/PhotoViewer.h"
 #include "photos/UprightCopy.h"
+#include "shell/ProgressPanel.h"
 
 namespace tnb {
 
@@ -121,7 +122,13 @@ void PhotoController::SelectPhoto(const QString& path) {
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const PhotoFolderScan scan = ScanPhotoFolder(path);
+  ProgressPanel* progress = window_.progressPanel();
+  const PhotoFolderScan scan = ScanPhotoFolder(path, [progress](int done, int total) {
+    if (!progress) return;
+    progress->ShowProgress(done * 100 / total);
+    progress->repaint();  // the scan holds the event loop: paint the bar now
+  });
+  if (progress) progress->ShowProgress(-1);
   QApplication::restoreOverrideCursor();
   state_.photoFolder = scan.folder;
   column_.photoFolderLabel_->setText(scan.folder);

@@ -71,7 +71,7 @@ PhotoRange LimitPhotoRange(int total, int chosen) {
   return r;
 }
 
-PhotoFolderScan ScanPhotoFolder(const QString& chosenPhotoPath) {
+PhotoFolderScan ScanPhotoFolder(const QString& chosenPhotoPath, const PhotoScanProgress& progress) {
   PhotoFolderScan scan;
   const QFileInfo chosen(chosenPhotoPath);
   scan.folder = WithSlash(chosen.absolutePath());
@@ -82,7 +82,10 @@ PhotoFolderScan ScanPhotoFolder(const QString& chosenPhotoPath) {
   const QStringList names = ListPhotoFiles(scan.folder);
   const PhotoRange range = LimitPhotoRange(static_cast<int>(names.size()), static_cast<int>(names.indexOf(scan.chosenName)) + 1);
   scan.limited = range.limited;
+  const int total = range.last - range.first + 1;
   for (int s = range.first; s <= range.last; ++s) {
+    const int done = s - range.first + 1;
+    if (progress && done % kScanProgressStep == 0) progress(done, total);
     FolderPhoto photo;
     PhotoInfo info;
     if (!ReadFolderPhoto(scan.folder, names[s - 1], &photo, &info)) {

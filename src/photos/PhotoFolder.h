@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace tnb {
 
@@ -51,9 +52,13 @@ struct PhotoFolderScan {
   double chosenTime = 0;
 };
 
+// Told every fifth photo read: how many of how many.
+using PhotoScanProgress = std::function<void(int done, int total)>;
+inline constexpr int kScanProgressStep = 5;
+
 // Lists and reads the photos of the chosen photo's folder. The chosen photo's own time is read
 // from it (the file time when it has no maker tag).
-PhotoFolderScan ScanPhotoFolder(const QString& chosenPhotoPath);
+PhotoFolderScan ScanPhotoFolder(const QString& chosenPhotoPath, const PhotoScanProgress& progress = {});
 
 // Sorts photos by shooting time, earliest first (exchange-sort order).
 void SortPhotosByTime(QVector<FolderPhoto>& photos);

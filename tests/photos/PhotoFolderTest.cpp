@@ -69,7 +69,13 @@ class LargeFolderTest : public ::testing::Test {
 QTemporaryDir* LargeFolderTest::dir_ = nullptr;
 
 TEST_F(LargeFolderTest, KeepsAThousandSortedByTime) {
-  const PhotoFolderScan scan = ScanPhotoFolder(dir_->filePath(Name(300)));
+  QVector<std::pair<int, int>> progress;
+  const PhotoFolderScan scan =
+      ScanPhotoFolder(dir_->filePath(Name(300)), [&](int done, int total) { progress.push_back({done, total}); });
+  // Told every fifth photo of those kept, up to the last.
+  ASSERT_EQ(progress.size(), PHOTO_LIMIT / kScanProgressStep);
+  EXPECT_EQ(progress.first(), std::make_pair(5, PHOTO_LIMIT));
+  EXPECT_EQ(progress.last(), std::make_pair(PHOTO_LIMIT, PHOTO_LIMIT));
   EXPECT_TRUE(scan.limited);
   ASSERT_EQ(scan.all.size(), PHOTO_LIMIT);
   EXPECT_EQ(scan.all.first().name, Name(201));
