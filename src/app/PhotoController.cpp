@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -17,7 +16,11 @@
 #include "photos/PhotoConditionDialog.h"
 #include "photos/PhotoViewer.h"
 #include "photos/UprightCopy.h"
+#include "birdseye/BirdsEyeScreen.h"
+#include "render/PanoramaScreen.h"
+#include "zoomup/ZoomUpScreen.h"
 #include "shell/ProgressPanel.h"
+#include "shell/TopmostDialogs.h"
 
 namespace tnb {
 
@@ -58,18 +61,25 @@ PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, Pa
   };
   askCondition_ = [this](const PhotoFolderScan& scan) { return PhotoConditionDialog::Ask(scan, &window_); };
   ask_ = [this](const QString& text) {
-    return QMessageBox::question(&window_, QStringLiteral("確認"), text) == QMessageBox::Yes;
+    return AskTopmost(&window_, text);
   };
-  message_ = [this](const QString& text) { QMessageBox::information(&window_, QStringLiteral("メッセージ"), text); };
+  message_ = [this](const QString& text) { InformTopmost(&window_, text); };
   viewer_->SetJumpBarReader([this](int k) { return JumpBarText(k); });
 
   connect(column_.photoSelectButton_, &QPushButton::clicked, this, &PhotoController::ChoosePhoto);
   connect(column_.photoReleaseButton_, &QPushButton::clicked, this, &PhotoController::ReleasePhotos);
-  connect(column_.photoShowCheck_, &QCheckBox::toggled, this, [this](bool on) {
-    if (list_.empty()) return;
-    if (on) viewer_->show();
-    else viewer_->hide();  // hiding stops the slide show
-  });
+  // The "写真表示" boxes of the map column and of the three views show and hide the viewer together.
+  showChecks_ = {column_.photoShowCheck_, window_.panoramaScreen()->photoShowCheck_,
+                 window_.zoomUpScreen()->photoShowCheck_, window_.birdsEyeScreen()->photoShowCheck_};
+  for (QCheckBox* check : showChecks_) {
+    connect(check, &QCheckBox::toggled, this, [this](bool on) {
+      SetShowChecks(on);
+      if (list_.empty()) return;
+      if (on) viewer_->show();
+      else viewer_->hide();  // hiding stops the slide show
+    });
+  }
+  connect(window_.panoramaScreen()->photoReleaseButton_, &QPushButton::clicked, this, &PhotoController::ReleasePhotos);
   connect(&column_, &MapControlPanel::photoMarkerClicked, this, &PhotoController::ShowPhotoAt);
   // A page written for the photos shows the current photo's point once it has loaded; pages written
   // for other reasons (a track) go where their writer sends them.
@@ -85,8 +95,7 @@ PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, Pa
   connect(viewer_, &PhotoViewer::googleEarthRequested, this, &PhotoController::ShowPhotoInGoogleEarth);
   connect(viewer_, &PhotoViewer::releaseRequested, this, &PhotoController::ReleasePhotos);
   connect(viewer_, &PhotoViewer::closed, this, [this] {
-    const QSignalBlocker block(column_.photoShowCheck_);
-    column_.photoShowCheck_->setChecked(false);
+    SetShowChecks(false);
     ViewContent view = window_.viewContent();
     view.photoViewerOpen = false;
     window_.SetViewContent(view);
@@ -94,6 +103,13 @@ PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, Pa
 }
 
 PhotoController::~PhotoController() { delete viewer_; }
+
+void PhotoController::SetShowChecks(bool on) {
+  for (QCheckBox* check : showChecks_) {
+    const QSignalBlocker block(check);
+    check->setChecked(on);
+  }
+}
 
 void PhotoController::Message(const QString& text) {
   if (message_) message_(text);
@@ -156,7 +172,7 @@ void PhotoController::ShowFolderList(FolderPhotoList list) {
   window_.SetScreenMode(kMapScreen);
   if (!viewer_->isVisible()) viewer_->setGeometry(window_.PhotoViewerGeometry());
   SetPhotosListed(true);
-  column_.photoShowCheck_->setChecked(true);
+  SetShowChecks(true);
   ShowPageContent();
   WaitForPage();
   // The viewer starts at the photo after the chosen one in time; without a chosen photo, at the first.
@@ -184,7 +200,7 @@ void PhotoController::ShowLinkedPhotos(FolderPhotoList folder, const LinkedPhoto
   view.photosListed = true;
   view.photoViewerOpen = true;
   window_.SetViewContent(view);
-  column_.photoShowCheck_->setChecked(true);
+  SetShowChecks(true);
   ShowPageContent();
   WaitForPage();
   StepPhoto(cursor_, 0);

@@ -18,6 +18,8 @@
 #include "photos/PhotoInfo.h"
 #include "photos/PhotoNavigation.h"
 
+class QCheckBox;
+
 namespace tnb {
 
 class MainWindow;
@@ -82,6 +84,7 @@ class PhotoController : public QObject {
 
  private:
   void Message(const QString& text);
+  void SetShowChecks(bool on);
   void SetPhotosListed(bool listed);
   void ShowPageContent();
   void WaitForPage();
@@ -94,6 +97,7 @@ class PhotoController : public QObject {
   PanoramaController& panorama_;
   AppState& state_;
   PhotoViewer* viewer_;
+  QVector<QCheckBox*> showChecks_;  // 写真表示 of the map column and the three views
   FolderPhotoList list_;
   QVector<LinkedPhoto> linked_;  // photos placed on the track (sorted by time); empty: none
   PhotoCursor cursor_;

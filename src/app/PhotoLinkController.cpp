@@ -2,9 +2,7 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -15,6 +13,7 @@
 #include "photos/LinkDialog.h"
 #include "photos/LinkEditDialog.h"
 #include "photos/PhotoViewer.h"
+#include "shell/TopmostDialogs.h"
 
 namespace tnb {
 namespace {
@@ -29,31 +28,28 @@ PhotoLinkController::PhotoLinkController(MainWindow& window, MapControlPanel& co
                                          PhotoController& photos)
     : QObject(&window), window_(window), column_(column), track_(track), photos_(photos) {
   askLink_ = [this](const GpsTrack& t, const FolderPhotoList& p) { return LinkDialog::Ask(t, p, &window_); };
-  askTitle_ = [this](const QString& proposed) -> std::optional<QString> {
-    bool ok = false;
-    const QString title = QInputDialog::getText(&window_, QStringLiteral("登録タイトル名"), QStringLiteral("タイトル名："),
-                                                QLineEdit::Normal, proposed, &ok);
-    if (!ok) return std::nullopt;
-    return title;
+  askTitle_ = [this](const QString& proposed) {
+    return AskTextTopmost(&window_, QStringLiteral("登録タイトル名"), QStringLiteral("タイトル名："), proposed);
   };
   askList_ = [this](const QStringList& lines) -> std::optional<LinkListDialog::Choice> {
     const QString path = window_.paths().linkList;
     LinkListDialog dialog(
         lines, [path](const QStringList& kept, QString* error) { return WriteLinkList(path, kept, error); },
         [this](const QString& text) { Message(text); }, &window_);
+    KeepOnTop(&dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.choice();
   };
   askEdit_ = [this](const PhotoTrackLink& link) -> std::optional<PhotoTrackLink> {
     LinkEditDialog dialog(link, [this](const QString& text) { Message(text); }, &window_);
+    KeepOnTop(&dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.edited();
   };
   ask_ = [this](const QString& text) {
-    return QMessageBox::question(&window_, QStringLiteral("確認"), text, QMessageBox::Yes | QMessageBox::Close) ==
-           QMessageBox::Yes;
+    return AskTopmost(&window_, text, QMessageBox::Yes | QMessageBox::Close);
   };
-  message_ = [this](const QString& text) { QMessageBox::information(&window_, QStringLiteral("メッセージ"), text); };
+  message_ = [this](const QString& text) { InformTopmost(&window_, text); };
 
   // A new track or a cleared one takes the links with it; "表示クリア―" takes the photos too.
   connect(&track_, &TrackController::trackLoaded, this, [this] {

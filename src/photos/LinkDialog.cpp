@@ -16,6 +16,7 @@
 #include "photos/LinkPhotos.h"
 #include "photos/PhotoInfo.h"
 #include "shell/NamedWidget.h"
+#include "shell/TopmostDialogs.h"
 
 namespace tnb {
 namespace {
@@ -155,6 +156,7 @@ LinkDialog::LinkDialog(const GpsTrack& track, const FolderPhotoList& photos, QWi
 
 std::optional<LinkParameters> LinkDialog::Ask(const GpsTrack& track, const FolderPhotoList& photos, QWidget* parent) {
   LinkDialog dialog(track, photos, parent);
+  KeepOnTop(&dialog);  // above the photo viewer
   dialog.exec();
   return dialog.chosen();
 }

@@ -7,6 +7,7 @@
 
 #include "photos/PhotoInfo.h"
 #include "shell/NamedWidget.h"
+#include "shell/TopmostDialogs.h"
 
 namespace tnb {
 
@@ -50,6 +51,7 @@ bool PhotoConditionDialog::sameDayChosen() const { return sameDayButton_->isChec
 
 std::optional<bool> PhotoConditionDialog::Ask(const PhotoFolderScan& scan, QWidget* parent) {
   PhotoConditionDialog dialog(scan, parent);
+  KeepOnTop(&dialog);  // above the photo viewer
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.sameDayChosen();
 }

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "shell/TopmostDialogs.h"
+
 namespace tnb {
 
 PanoramaTitleDialog::PanoramaTitleDialog(const QString& title, const QString& elevation, QWidget* parent)
@@ -48,6 +50,7 @@ PanoramaTitle PanoramaTitleDialog::result() const {
 std::optional<PanoramaTitle> PanoramaTitleDialog::Ask(const QString& title, const QString& elevation,
                                                        QWidget* parent) {
   PanoramaTitleDialog dialog(title, elevation, parent);
+  KeepOnTop(&dialog);  // a panorama from a photo is asked for while the photo viewer is open
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.result();
 }

@@ -4,6 +4,7 @@
 // Photos and tracks are written by the tests (exiftool writes the EXIF data).
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,9 @@
 #include "app/PhotoController.h"
 #include "app/PhotoLinkController.h"
 #include "app/TrackController.h"
+#include "birdseye/BirdsEyeScreen.h"
+#include "render/PanoramaScreen.h"
+#include "zoomup/ZoomUpScreen.h"
 #include "gps/GpsBarView.h"
 #include "gps/TrackDisplay.h"
 #include "mapview/MapControlPanel.h"
@@ -212,6 +216,17 @@ TEST_F(PhotoLinkControllerTest, TrackThenPhotosAreLinkedShownAndRegistered) {
   EXPECT_EQ(link.linkedCount, "4");
   EXPECT_EQ(link.registered, QDate::currentDate().toString("yyyy/MM/dd"));
   EXPECT_EQ(column->linkTitleLabel_->text(), QStringLiteral("秋の山, 北岳"));
+
+  // The views' "写真表示" boxes hide and show the viewer with the map column's box.
+  QCheckBox* panoramaCheck = window->panoramaScreen()->photoShowCheck_;
+  ASSERT_TRUE(panoramaCheck->isChecked());
+  panoramaCheck->setChecked(false);
+  EXPECT_FALSE(photoCtl->viewer()->isVisible());
+  EXPECT_FALSE(column->photoShowCheck_->isChecked());
+  EXPECT_FALSE(window->zoomUpScreen()->photoShowCheck_->isChecked());
+  window->birdsEyeScreen()->photoShowCheck_->setChecked(true);
+  EXPECT_TRUE(photoCtl->viewer()->isVisible());
+  EXPECT_TRUE(panoramaCheck->isChecked());
 }
 
 TEST_F(PhotoLinkControllerTest, NotLinkingNothingToLinkAndDecliningRegistration) {
