@@ -72,8 +72,12 @@ LinkListDialog::LinkListDialog(const QStringList& lines, ListWriter writer, Mess
   for (QPushButton* b : {deleteButton_, showButton_, editButton_, cancelButton_}) buttons->addWidget(b);
   column->addLayout(buttons);
 
-  connect(linkList_, &QListWidget::currentRowChanged, this, [this](int row) {
-    const QString line = shown_.value(row);
+  // Enter shows the selected link; it never deletes.
+  for (QPushButton* b : {deleteButton_, editButton_, cancelButton_}) b->setAutoDefault(false);
+  showButton_->setDefault(true);
+  // The details follow the selected line (the line the buttons act on).
+  connect(linkList_, &QListWidget::itemSelectionChanged, this, [this] {
+    const QString line = selectedLine();
     detailMemo_->setPlainText(line.isEmpty() ? QString()
                                              : DetailText(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   });

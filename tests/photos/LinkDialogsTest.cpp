@@ -213,9 +213,16 @@ TEST_F(ListFixture, ListAndDetailTexts) {
   EXPECT_EQ(dialog.findChild<QLabel*>("Label1")->text(), "GPSの軌跡と写真データのリンク済リスト");
   EXPECT_EQ(dialog.deleteButton_->palette().color(QPalette::ButtonText), QColor(Qt::red));
   EXPECT_TRUE(dialog.detailMemo_->toPlainText().isEmpty());
+  // A current line that is not selected (the list took the focus) shows nothing: the buttons
+  // act on the selection only.
+  dialog.linkList_->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+  EXPECT_TRUE(dialog.detailMemo_->toPlainText().isEmpty());
   dialog.linkList_->setCurrentRow(1);
   EXPECT_EQ(dialog.detailMemo_->toPlainText(),
             LinkListDialog::DetailText(kKumotori).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  // Enter shows the link rather than deleting it.
+  EXPECT_TRUE(dialog.showButton_->isDefault());
+  EXPECT_FALSE(dialog.deleteButton_->autoDefault());
 }
 
 TEST_F(ListFixture, NewestFirstUnlessOldestIsChosen) {
