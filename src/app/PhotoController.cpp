@@ -360,6 +360,7 @@ void PhotoController::ReleasePhotos() {
   ForgetPhotos();
   state_.outsideJapan = 0;
   window_.SetScreenMode(kMapScreen);
+  emit released();
   column_.BuildAndLoadMapPage(true);
 }
 

@@ -81,6 +81,7 @@ class PhotoController : public QObject {
 
  signals:
   void photosListed();  // a chosen photo's folder is listed and shown
+  void released();      // "写真解放": every photo (and link) is gone
 
  private:
   void Message(const QString& text);

@@ -51,20 +51,18 @@ PhotoLinkController::PhotoLinkController(MainWindow& window, MapControlPanel& co
   };
   message_ = [this](const QString& text) { InformTopmost(&window_, text); };
 
-  // A new track or a cleared one takes the links with it; "表示クリア―" takes the photos too.
+  // A new track or a cleared one takes the links with it; "表示クリア―" and "写真解放" take the
+  // photos too.
   connect(&track_, &TrackController::trackLoaded, this, [this] {
-    photos_.DropLinks();
-    current_ = PhotoTrackLink{};
+    EndLinks();
     offerAfterPage_ = true;
   });
-  connect(&track_, &TrackController::trackCleared, this, [this] {
-    photos_.DropLinks();
-    current_ = PhotoTrackLink{};
-  });
+  connect(&track_, &TrackController::trackCleared, this, &PhotoLinkController::EndLinks);
   connect(&track_, &TrackController::displayCleared, this, [this] {
     photos_.ForgetPhotos();
     current_ = PhotoTrackLink{};
   });
+  connect(&photos_, &PhotoController::released, this, &PhotoLinkController::EndLinks);
   // The offer after a track load waits until its page is shown; a listed folder's page is waited
   // for by the photo list itself.
   connect(&column_, &MapControlPanel::documentComplete, this, [this] {
@@ -75,6 +73,12 @@ PhotoLinkController::PhotoLinkController(MainWindow& window, MapControlPanel& co
   connect(&photos_, &PhotoController::photosListed, this, &PhotoLinkController::OfferLink);
   connect(column_.linkListButton_, &QPushButton::clicked, this, &PhotoLinkController::ShowRegisteredLinks);
   photos_.SetTrackPointMarker([this](int k) { track_.MarkTrackPoint(k); });
+}
+
+void PhotoLinkController::EndLinks() {
+  photos_.DropLinks();
+  if (!track_.track().empty()) track_.SetLinkedPoints({});
+  current_ = PhotoTrackLink{};
 }
 
 void PhotoLinkController::Message(const QString& text) {

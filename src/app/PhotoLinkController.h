@@ -56,6 +56,8 @@ class PhotoLinkController : public QObject {
 
  private:
   void Message(const QString& text);
+  // The photos go back to their own positions; the bar loses its photo dots.
+  void EndLinks();
   // The registration question (with the note on photos kept off the track), the title, the line.
   void Register(PhotoTrackLink link, int offTrack);
   int ShowLink(const LinkedPhotoList& linked, const FolderPhotoList& folder);

@@ -33,16 +33,8 @@
 namespace tnb {
 namespace {
 
-struct TestPhoto {
-  const char* name;
-  const char* time;  // DateTimeOriginal
-  const char* lat;   // empty: no GPS tags
-  const char* lon;
-  const char* direction;
-};
-
 // Five photos of one walk and one of the day before; named so that name order is not time order.
-const TestPhoto kPhotos[] = {
+const test::CameraPhoto kPhotos[] = {
     {"a.jpg", "2019:10:05 10:30:00", "35.36", "138.73", "234.5"},
     {"b.jpg", "2019:10:05 09:00:00", "", "", ""},
     {"c.jpg", "2019:10:05 11:00:00", "35.37", "138.74", ""},
@@ -56,26 +48,10 @@ class PhotoControllerTest : public ::testing::Test {
     test::App();
     if (test::ExifToolPath().isEmpty()) GTEST_SKIP() << "exiftool is not installed";
     // No service outside this machine: the online elevation is refused at once.
-    QFile ini(data.paths().servicesIni);
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[services]\ngsi_dem=http://127.0.0.1:9/{z}/{x}/{y}.txt\ngsi_std=http://127.0.0.1:9/{z}/{x}/{y}.png\n"
-              "osm=http://127.0.0.1:9/{z}/{x}/{y}.png\ngsi_ort=http://127.0.0.1:9/{z}/{x}/{y}.jpg\n"
-              "gsi_hillshade=http://127.0.0.1:9/{z}/{x}/{y}.png\n");
-    ini.close();
-    test::ExifToolBatch batch;
-    for (const TestPhoto& p : kPhotos) {
-      const QString path = photos.path() + "/" + p.name;
-      ASSERT_TRUE(test::WriteTestJpeg(path, 120, 80));
-      QStringList tags = {"-Make=TestCam", "-Model=T1", QStringLiteral("-DateTimeOriginal=") + p.time};
-      if (*p.lat) {
-        tags << QStringLiteral("-GPSLatitude=") + p.lat << "-GPSLatitudeRef=N" << QStringLiteral("-GPSLongitude=") + p.lon
-             << "-GPSLongitudeRef=E";
-      }
-      if (*p.direction) tags << QStringLiteral("-GPSImgDirection=") + p.direction << "-GPSImgDirectionRef=T";
-      batch.add(path, tags);
-    }
+    ASSERT_TRUE(data.WriteRefusingServices());
     QString error;
-    ASSERT_TRUE(batch.run(&error)) << error.toStdString();
+    ASSERT_TRUE(test::WriteCameraPhotos(photos.path(), {std::begin(kPhotos), std::end(kPhotos)}, &error))
+        << error.toStdString();
 
     ASSERT_TRUE(QDir().mkpath(root.path() + "/Tenbora/bin"));
     ASSERT_TRUE(QFile::link(QDir(data.root()).absolutePath(), root.path() + "/Tenbora/TNB_DATA"));

@@ -48,15 +48,8 @@ QByteArray Track() {
   return test::Gpx11(body + "</trkseg></trk>");
 }
 
-struct TestPhoto {
-  const char* name;
-  const char* time;  // camera clock, Japan time
-  const char* lat;   // empty: no GPS tags
-  const char* lon;
-};
-
 // With the camera on Japan time, no correction and one extra hour (photos from 08:00 to 13:00):
-const TestPhoto kPhotos[] = {
+const test::CameraPhoto kPhotos[] = {
     {"p1.jpg", "2019:10:05 10:05:00", "", ""},            // between points 1 and 2: their midpoint
     {"p2.jpg", "2019:10:05 10:30:00", "", ""},            // on point 4
     {"p3.jpg", "2019:10:05 12:30:00", "35.20", "138.60"}, // 90 minutes after the track: its own position
@@ -69,25 +62,10 @@ class PhotoLinkControllerTest : public ::testing::Test {
   void SetUp() override {
     test::App();
     if (test::ExifToolPath().isEmpty()) GTEST_SKIP() << "exiftool is not installed";
-    QFile ini(data.paths().servicesIni);
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[services]\ngsi_dem=http://127.0.0.1:9/{z}/{x}/{y}.txt\ngsi_std=http://127.0.0.1:9/{z}/{x}/{y}.png\n"
-              "osm=http://127.0.0.1:9/{z}/{x}/{y}.png\ngsi_ort=http://127.0.0.1:9/{z}/{x}/{y}.jpg\n"
-              "gsi_hillshade=http://127.0.0.1:9/{z}/{x}/{y}.png\n");
-    ini.close();
-    test::ExifToolBatch batch;
-    for (const TestPhoto& p : kPhotos) {
-      const QString path = photos.path() + "/" + p.name;
-      ASSERT_TRUE(test::WriteTestJpeg(path, 120, 80));
-      QStringList tags = {"-Make=TestCam", QStringLiteral("-DateTimeOriginal=") + p.time};
-      if (*p.lat) {
-        tags << QStringLiteral("-GPSLatitude=") + p.lat << "-GPSLatitudeRef=N" << QStringLiteral("-GPSLongitude=") + p.lon
-             << "-GPSLongitudeRef=E";
-      }
-      batch.add(path, tags);
-    }
+    ASSERT_TRUE(data.WriteRefusingServices());
     QString error;
-    ASSERT_TRUE(batch.run(&error)) << error.toStdString();
+    ASSERT_TRUE(test::WriteCameraPhotos(photos.path(), {std::begin(kPhotos), std::end(kPhotos)}, &error))
+        << error.toStdString();
     gpx = photos.path() + "/walk.gpx";
     ASSERT_TRUE(test::WriteBytes(gpx, Track()));
 
@@ -285,6 +263,16 @@ TEST_F(PhotoLinkControllerTest, NewTrackClearedTrackAndClearedDisplayEndTheLinks
   EXPECT_FALSE(window->viewContent().linkedPhotos);
 
   LoadTrack();
+  ASSERT_EQ(photoCtl->linkedPhotos().size(), 4);
+  // "写真解放" ends the photos and their links; the track stays.
+  photoCtl->viewer()->releaseButton_->click();
+  EXPECT_TRUE(photoCtl->linkedPhotos().isEmpty());
+  EXPECT_TRUE(photoCtl->photos().empty());
+  EXPECT_EQ(tracks->track().count(), 7);
+  EXPECT_FALSE(window->viewContent().linkedPhotos);
+  EXPECT_TRUE(column->trackClearButton_->isVisible());
+
+  ChoosePhotos();
   ASSERT_EQ(photoCtl->linkedPhotos().size(), 4);
   column->clearDisplayButton_->click();
   EXPECT_TRUE(photoCtl->linkedPhotos().isEmpty());

@@ -30,6 +30,18 @@ class DataFolder {
   QString root() const { return root_; }
   AppPaths paths() const { return AppPaths::ForDataFolder(root_); }
 
+  // Map and elevation services that refuse at once (nothing listens on port 9), so that a window
+  // on this folder never waits for or reaches a server.
+  bool WriteRefusingServices() const {
+    QFile ini(paths().servicesIni);
+    if (!ini.open(QIODevice::WriteOnly)) return false;
+    const QByteArray text =
+        "[services]\ngsi_dem=http://127.0.0.1:9/{z}/{x}/{y}.txt\ngsi_std=http://127.0.0.1:9/{z}/{x}/{y}.png\n"
+        "osm=http://127.0.0.1:9/{z}/{x}/{y}.png\ngsi_ort=http://127.0.0.1:9/{z}/{x}/{y}.jpg\n"
+        "gsi_hillshade=http://127.0.0.1:9/{z}/{x}/{y}.png\n";
+    return ini.write(text) == text.size();
+  }
+
   // One .bh2 tile; each file value is placed at the south-west corner of its grid cell.
   void WriteTile(const QString& code, const TerrainFn& fn) const {
     const GeoPos o = MeshOrigin(code);

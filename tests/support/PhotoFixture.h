@@ -62,6 +62,33 @@ class ExifToolBatch {
   std::vector<Job> jobs_;
 };
 
+// A camera photo of a test folder: its shooting time ("2019:10:05 10:30:00") and, when lat is not
+// empty, a position north and east, and a true direction when one is given.
+struct CameraPhoto {
+  const char* name;
+  const char* time;
+  const char* lat = "";
+  const char* lon = "";
+  const char* direction = "";
+};
+
+// Writes the photos as 120×80 JPEGs of the camera "TestCam T1" into the folder (one exiftool run).
+inline bool WriteCameraPhotos(const QString& folder, const std::vector<CameraPhoto>& photos, QString* error) {
+  ExifToolBatch batch;
+  for (const CameraPhoto& p : photos) {
+    const QString path = folder + "/" + p.name;
+    if (!WriteTestJpeg(path, 120, 80)) return false;
+    QStringList tags = {"-Make=TestCam", "-Model=T1", QStringLiteral("-DateTimeOriginal=") + p.time};
+    if (*p.lat) {
+      tags << QStringLiteral("-GPSLatitude=") + p.lat << "-GPSLatitudeRef=N" << QStringLiteral("-GPSLongitude=") + p.lon
+           << "-GPSLongitudeRef=E";
+    }
+    if (*p.direction) tags << QStringLiteral("-GPSImgDirection=") + p.direction << "-GPSImgDirectionRef=T";
+    batch.add(path, tags);
+  }
+  return batch.run(error);
+}
+
 // Changes the type of a tag in the file's EXIF data (both byte orders are looked for): a tag
 // stored with an unexpected type. False when the tag entry is not found.
 inline bool PatchTagType(const QString& path, quint16 tag, quint16 fromType, quint16 toType) {
