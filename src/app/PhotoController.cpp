@@ -11,16 +11,16 @@
 
 #include "app/MainWindow.h"
 #include "app/PanoramaController.h"
+#include "birdseye/BirdsEyeScreen.h"
 #include "mapview/MapBridge.h"
 #include "mapview/MapControlPanel.h"
 #include "photos/PhotoConditionDialog.h"
 #include "photos/PhotoViewer.h"
 #include "photos/UprightCopy.h"
-#include "birdseye/BirdsEyeScreen.h"
 #include "render/PanoramaScreen.h"
-#include "zoomup/ZoomUpScreen.h"
 #include "shell/ProgressPanel.h"
 #include "shell/TopmostDialogs.h"
+#include "zoomup/ZoomUpScreen.h"
 
 namespace tnb {
 

@@ -2,6 +2,8 @@
 // stays off the track, and when the link is offered.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -135,6 +137,26 @@ TEST(LinkPhotos, NothingWithAShortTrackOrNoPhotos) {
   track.points.resize(5);
   EXPECT_EQ(LinkPhotosToTrack(track, Photos({Photo("a.jpg", "10:05:00")}), {}).count(), 0);
   EXPECT_EQ(LinkPhotosToTrack(Track(), FolderPhotoList{}, {}).count(), 0);
+}
+
+// A hand-edited link list can carry any whole numbers: extreme settings link nothing or everything,
+// without overflow (the sanitizer build runs this).
+TEST(LinkPhotos, ExtremeSettingsOfAnEditedLine) {
+  const FolderPhotoList photos = Photos({Photo("a.jpg", "10:05:00"), Photo("b.jpg", "13:00:00")});
+  const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const struct {
+    LinkParameters params;
+    int linked;
+  } cases[] = {
+      {{kMax, 0, 1}, 0}, {{kMin, 0, 1}, 0}, {{9, kMax, 1}, 0}, {{9, kMin, 1}, 0},
+      {{9, 0, kMax}, 2}, {{9, 0, kMin}, 0}, {{9, 0, -1}, 0},  {{kMax, kMax, kMax}, 2},
+  };
+  for (const auto& c : cases) {
+    const LinkedPhotoList linked = LinkPhotosToTrack(Track(), photos, c.params);
+    EXPECT_EQ(linked.count(), c.linked) << c.params.zoneHours << " " << c.params.correctionSeconds << " "
+                                        << c.params.extraHours;
+    for (const LinkedPhoto& p : linked.photos) EXPECT_TRUE(std::isfinite(p.lat) && std::isfinite(p.lon));
+  }
 }
 
 TEST(LinkPhotos, WhenTheLinkIsOffered) {
