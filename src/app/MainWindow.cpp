@@ -331,6 +331,12 @@ void MainWindow::SetViewContent(const ViewContent& content) {
   ApplyScreenMode();
 }
 
+void MainWindow::SetPhotoViewerOpen(bool open) {
+  if (content_.photoViewerOpen == open) return;
+  content_.photoViewerOpen = open;
+  if (state_.screenMode == kMapScreen) ApplyScreenMode();
+}
+
 void MainWindow::ApplyScreenMode() {
   if (!mapScreen_) return;
   const int mode = state_.screenMode;
@@ -374,8 +380,9 @@ void MainWindow::LayoutMapMode() {
   const int cw = width(), ch = height();
   mapScreen_->setGeometry(0, 0, cw, ch);
   mapColumn_->setGeometry(cw - kPanel4Width, 0, kPanel4Width, ch);
-  const MapLayout m = ComputeMapLayout(cw, ch, mapColumn_->width(),
-                                       content_.photosListed || content_.linkedPhotos, content_.trackPoints);
+  // The map gives its lower half to the photo viewer while the viewer is shown.
+  const bool viewerBelow = (content_.photosListed || content_.linkedPhotos) && content_.photoViewerOpen;
+  const MapLayout m = ComputeMapLayout(cw, ch, mapColumn_->width(), viewerBelow, content_.trackPoints);
   mapBrowser_->setGeometry(m.browser);
   leftRulerPanel_->setGeometry(m.leftRuler);
   bottomRulerPanel_->setGeometry(m.bottomRuler);

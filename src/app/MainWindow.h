@@ -90,6 +90,9 @@ class MainWindow : public QWidget {
   void ApplyScreenMode();
   const ViewContent& viewContent() const { return content_; }
   void SetViewContent(const ViewContent& content);  // lays out again when in map mode
+  // The photo viewer was shown or hidden: the map (when shown) gives or takes back its lower half;
+  // the other screens keep their state and read it at their next layout.
+  void SetPhotoViewerOpen(bool open);
 
   // --- shared widgets ---
   void ShowProgress(int percent);                // any thread

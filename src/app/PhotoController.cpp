@@ -77,6 +77,7 @@ PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, Pa
       if (list_.empty()) return;
       if (on) viewer_->show();
       else viewer_->hide();  // hiding stops the slide show
+      window_.SetPhotoViewerOpen(on);
     });
   }
   connect(window_.panoramaScreen()->photoReleaseButton_, &QPushButton::clicked, this, &PhotoController::ReleasePhotos);
@@ -96,9 +97,7 @@ PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, Pa
   connect(viewer_, &PhotoViewer::releaseRequested, this, &PhotoController::ReleasePhotos);
   connect(viewer_, &PhotoViewer::closed, this, [this] {
     SetShowChecks(false);
-    ViewContent view = window_.viewContent();
-    view.photoViewerOpen = false;
-    window_.SetViewContent(view);
+    window_.SetPhotoViewerOpen(false);
   });
 }
 

@@ -163,11 +163,17 @@ TEST_F(MainWindowTest, MapModeLayout) {
   EXPECT_EQ(GeometryIn(w, "Panel20").left(), 35);
   EXPECT_EQ(GeometryIn(w, "Panel20").bottom() + 1, 805 - 25);
 
-  // Linked photos halve the browser; six track points replace the bottom ruler by the time bar.
+  // Linked photos with their viewer shown halve the browser (the viewer takes the lower half); six
+  // track points replace the bottom ruler by the time bar.
   ViewContent content;
   content.linkedPhotos = true;
+  content.photoViewerOpen = true;
   content.trackPoints = 6;
   w.SetViewContent(content);
+  EXPECT_EQ(w.browserRect().height(), 830 / 2 - 25);
+  w.SetPhotoViewerOpen(false);
+  EXPECT_EQ(w.browserRect().height(), 805);
+  w.SetPhotoViewerOpen(true);
   EXPECT_EQ(w.browserRect().height(), 830 / 2 - 25);
   EXPECT_TRUE(Shown(w, "pnlGPSbar"));
   EXPECT_FALSE(Shown(w, "Panel15"));

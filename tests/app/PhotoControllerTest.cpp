@@ -243,9 +243,15 @@ TEST_F(PhotoControllerTest, ViewerZoomJumpBarSlideIntervalAndBackToStart) {
   EXPECT_FALSE(viewer->isVisible());
   column->photoShowCheck_->setChecked(true);
   EXPECT_TRUE(viewer->isVisible());
+  const int halfMapHeight = window->browserWidget()->height();
   viewer->close();
   EXPECT_FALSE(column->photoShowCheck_->isChecked());
   EXPECT_FALSE(window->viewContent().photoViewerOpen);
+  // Without the viewer below it, the map takes the whole height again.
+  EXPECT_GT(window->browserWidget()->height(), halfMapHeight + 300);
+  column->photoShowCheck_->setChecked(true);
+  EXPECT_EQ(window->browserWidget()->height(), halfMapHeight);
+  viewer->close();
 
   // The clock: hour hand black, minute hand blue, yellow face on olive.
   const QImage clock = PhotoViewer::DrawClock("2019/10/05 03:00:00", PhotoViewer::kClockSize);
