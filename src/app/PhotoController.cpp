@@ -77,7 +77,7 @@ PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, Pa
       if (list_.empty()) return;
       if (on) viewer_->show();
       else viewer_->hide();  // hiding stops the slide show
-      window_.SetPhotoViewerOpen(on);
+      ResizeMapForViewer(on);
     });
   }
   connect(window_.panoramaScreen()->photoReleaseButton_, &QPushButton::clicked, this, &PhotoController::ReleasePhotos);
@@ -97,7 +97,7 @@ PhotoController::PhotoController(MainWindow& window, MapControlPanel& column, Pa
   connect(viewer_, &PhotoViewer::releaseRequested, this, &PhotoController::ReleasePhotos);
   connect(viewer_, &PhotoViewer::closed, this, [this] {
     SetShowChecks(false);
-    window_.SetPhotoViewerOpen(false);
+    ResizeMapForViewer(false);
   });
 }
 
@@ -108,6 +108,14 @@ void PhotoController::SetShowChecks(bool on) {
     const QSignalBlocker block(check);
     check->setChecked(on);
   }
+}
+
+void PhotoController::ResizeMapForViewer(bool viewerShown) {
+  window_.SetPhotoViewerOpen(viewerShown);
+  if (state_.screenMode != kMapScreen || cursor_.count == 0) return;
+  // The map's new height reaches the page, which then centres the shown photo's point again.
+  column_.bridge()->RunPageScript(QStringLiteral("map.invalidateSize(false)"));
+  RunPositionScripts();
 }
 
 void PhotoController::Message(const QString& text) {

@@ -86,6 +86,8 @@ class PhotoController : public QObject {
  private:
   void Message(const QString& text);
   void SetShowChecks(bool on);
+  // The map gives its lower half to the shown viewer and takes it back when the viewer is hidden.
+  void ResizeMapForViewer(bool viewerShown);
   void SetPhotosListed(bool listed);
   void ShowPageContent();
   void WaitForPage();
