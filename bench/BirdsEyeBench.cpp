@@ -2,23 +2,16 @@
 // the default angle, with all threads and with one thread: the median of several drawings.
 // Usage: tnb_birdseye_bench DATA_FOLDER LAT LON [RUNS]   (WGS84 centre; its ground from the tiles)
 #include <QGuiApplication>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "ProcessUsage.h"
 #include "birdseye/BirdRenderer.h"
 #include "geo/DemStore.h"
 
 namespace {
-
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

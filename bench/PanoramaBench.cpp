@@ -3,28 +3,15 @@
 // threads and with one thread, for the visibility alone, then the total for terrain ranges 50,
 // 100, 150 and 200 km.
 #include <QGuiApplication>
-#include <sys/resource.h>
 
 #include <cstdio>
 
+#include "ProcessUsage.h"
 #include "geo/GeoPos.h"
 #include "render/PanoramaEngine.h"
 #include "core/AppPaths.h"
 
 namespace {
-
-double PeakMemoryMb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
-
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
 
 // One drawing and its CPU time (all threads of the process).
 tnb::PanoramaResult Draw(tnb::PanoramaEngine& engine, const tnb::PanoramaRequest& rq, double& cpu) {

@@ -2,29 +2,16 @@
 // 200 km, from a point of a data folder (the first drawing of each lens reads the tiles cold; the
 // figures are the median of the following runs).
 #include <QGuiApplication>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "ProcessUsage.h"
 #include "core/AppPaths.h"
 #include "geo/DemStore.h"
 #include "geo/GeoPos.h"
 #include "zoomup/ZoomUpEngine.h"
-
-namespace {
-
-// CPU seconds of the whole process (both drawing threads): unlike the wall time, not stretched
-// by other programs holding the cores.
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);

@@ -173,26 +173,14 @@ void PhotoController::ShowFolderList(FolderPhotoList list) {
   column_.pageContent().linkedPhotos.clear();
   const int start = std::max(1, list_.startIndex);
   cursor_ = PhotoCursor{list_.count(), start, start, false};
-  column_.photoFolderLabel_->setText(list_.folder);
-  if (markTrackPoint_) markTrackPoint_(0);
-
-  window_.SetScreenMode(kMapScreen);
-  if (!viewer_->isVisible()) viewer_->setGeometry(window_.PhotoViewerGeometry());
-  SetPhotosListed(true);
-  SetShowChecks(true);
-  ShowPageContent();
-  WaitForPage();
   // The viewer starts at the photo after the chosen one in time; without a chosen photo, at the first.
-  if (list_.startIndex > 0) StepPhoto(cursor_, +1);
-  ShowCurrentPhoto();
-  viewer_->StartSlideShow();
+  ShowOnMapAndViewer(list_.startIndex > 0 ? +1 : 0);
 }
 
 void PhotoController::ShowLinkedPhotos(FolderPhotoList folder, const LinkedPhotoList& linked) {
   if (linked.photos.isEmpty()) return;
   viewer_->StopSlideShow();
   list_ = std::move(folder);
-  column_.photoFolderLabel_->setText(list_.folder);
   linked_ = linked.photos;
   cursor_ = PhotoCursor{static_cast<int>(linked_.size()), 1, 1, true};
   MapPageContent& content = column_.pageContent();
@@ -200,17 +188,22 @@ void PhotoController::ShowLinkedPhotos(FolderPhotoList folder, const LinkedPhoto
   for (const LinkedPhoto& p : linked_) {
     content.linkedPhotos.push_back({p.name, p.hasPosition ? p.lat : 0.0f, p.hasPosition ? p.lon : 0.0f, p.time});
   }
+  ShowOnMapAndViewer(0);
+}
+
+void PhotoController::ShowOnMapAndViewer(int firstStep) {
+  column_.photoFolderLabel_->setText(list_.folder);
   window_.SetScreenMode(kMapScreen);
   if (!viewer_->isVisible()) viewer_->setGeometry(window_.PhotoViewerGeometry());
   ViewContent view = window_.viewContent();
-  view.linkedPhotos = true;
   view.photosListed = true;
   view.photoViewerOpen = true;
+  view.linkedPhotos = linkedShown();
   window_.SetViewContent(view);
   SetShowChecks(true);
   ShowPageContent();
   WaitForPage();
-  StepPhoto(cursor_, 0);
+  StepPhoto(cursor_, firstStep);
   ShowCurrentPhoto();
   viewer_->StartSlideShow();
 }

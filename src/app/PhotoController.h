@@ -90,6 +90,9 @@ class PhotoController : public QObject {
   void ResizeMapForViewer(bool viewerShown);
   void SetPhotosListed(bool listed);
   void ShowPageContent();
+  // The map screen with the viewer below it, the page written and waited for, then the current
+  // photo (moved by firstStep) with the slide show running.
+  void ShowOnMapAndViewer(int firstStep);
   void WaitForPage();
   bool linkedShown() const { return !linked_.isEmpty(); }
   void RunPositionScripts();

@@ -2,7 +2,6 @@
 // moonset, the pointed date of a cell, and the sun chart's curves.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include "astro/CalendarDrawing.h"
@@ -15,12 +14,6 @@ namespace {
 class CalendarDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QGuiApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "astro_calendar_test";
-      static char* argv[] = {name, nullptr};
-      new QGuiApplication(argc, argv);
-    }
     ephemeris_.SetObserver(35.68f, 139.77f, 0);
     sheet_ = QImage(5 + 91 * 8, 58 * 4 + 1, QImage::Format_RGB32);
     sheet_.fill(Qt::black);

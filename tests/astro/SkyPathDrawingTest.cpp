@@ -2,7 +2,6 @@
 // the view is centred on.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include "astro/DayCount.h"
@@ -17,12 +16,6 @@ const QColor kGround(40, 80, 40);
 class SkyPathDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QGuiApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "astro_draw_test";
-      static char* argv[] = {name, nullptr};
-      new QGuiApplication(argc, argv);
-    }
     ephemeris_.SetObserver(35.68f, 139.77f, 0);
     picture_ = QImage(360 * 25, 1000, QImage::Format_RGB32);
     picture_.fill(kGround);

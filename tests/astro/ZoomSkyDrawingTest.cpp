@@ -2,7 +2,6 @@
 // its phase, both placed where the path points lie.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include "astro/DayCount.h"
@@ -14,12 +13,6 @@ namespace {
 class ZoomSkyDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QGuiApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "astro_draw_test";
-      static char* argv[] = {name, nullptr};
-      new QGuiApplication(argc, argv);
-    }
     ephemeris_.SetObserver(35.68f, 139.77f, 0);
     picture_ = QImage(1200, 700, QImage::Format_RGB32);
     picture_.fill(QColor(40, 80, 40));

@@ -42,16 +42,6 @@ Outcome RunTo(const QStringList& args, const QString& stdoutFile = QString()) {
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
 }
 
-// Every file under a folder (relative path → contents), hidden ones included.
-std::map<QString, QByteArray> Snapshot(const QString& folder) {
-  std::map<QString, QByteArray> files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    files[QDir(folder).relativeFilePath(path)] = test::ReadAll(path);
-  }
-  return files;
-}
 
 void ExpectOneLineFailure(const Outcome& o, const QString& what) {
   EXPECT_GT(o.exitCode, 0) << what.toStdString() << "\n" << o.err.toStdString();
@@ -155,7 +145,7 @@ TEST_F(CliOutputFailure, AReadOnlyFolderFailsEveryWritingCommandAndStaysAsItWas)
   const QString data = disk.path() + QStringLiteral("/TNB_DATA");
   ASSERT_EQ(RunTo({"data", "build", "--out", data}).exitCode, 0);
   ASSERT_TRUE(disk.makeReadOnly());
-  const auto before = Snapshot(disk.path());
+  const auto before = test::FolderSnapshot(disk.path());
   auto commands = FileCommands(disk.path());
   for (const QStringList& args : DataCommands(data)) commands.push_back(args);
   for (const QStringList& args : commands) {
@@ -163,7 +153,7 @@ TEST_F(CliOutputFailure, AReadOnlyFolderFailsEveryWritingCommandAndStaysAsItWas)
     ExpectOneLineFailure(o, args.join(' '));
     EXPECT_TRUE(o.err.contains(QLatin1String("read-only"), Qt::CaseInsensitive)) << o.err.toStdString();
   }
-  EXPECT_EQ(Snapshot(disk.path()), before);
+  EXPECT_EQ(test::FolderSnapshot(disk.path()), before);
 }
 
 TEST_F(CliOutputFailure, AFullDiskFailsEveryWritingCommandAndLeavesNothingHalfWritten) {
@@ -172,7 +162,7 @@ TEST_F(CliOutputFailure, AFullDiskFailsEveryWritingCommandAndLeavesNothingHalfWr
   const QString data = disk.path() + QStringLiteral("/TNB_DATA");
   ASSERT_EQ(RunTo({"data", "build", "--out", data}).exitCode, 0);
   disk.fill();
-  const auto before = Snapshot(disk.path());
+  const auto before = test::FolderSnapshot(disk.path());
   auto commands = FileCommands(disk.path());
   for (const QStringList& args : DataCommands(data))
     if (!args[1].startsWith(QLatin1String("import-gsi"))) commands.push_back(args);  // it fetches nothing here
@@ -180,7 +170,7 @@ TEST_F(CliOutputFailure, AFullDiskFailsEveryWritingCommandAndLeavesNothingHalfWr
     const Outcome o = RunTo(args);
     ExpectOneLineFailure(o, args.join(' '));
     EXPECT_TRUE(o.err.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)) << o.err.toStdString();
-    EXPECT_EQ(Snapshot(disk.path()), before) << args.join(' ').toStdString();
+    EXPECT_EQ(test::FolderSnapshot(disk.path()), before) << args.join(' ').toStdString();
   }
 }
 

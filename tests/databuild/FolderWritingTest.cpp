@@ -24,20 +24,10 @@ using namespace tnb::databuild;
 
 namespace {
 
-// Every file under a folder (relative path → contents), temporaries and the lock included.
-std::map<QString, QByteArray> Snapshot(const QString& folder) {
-  std::map<QString, QByteArray> files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    files[QDir(folder).relativeFilePath(path)] = test::ReadAll(path);
-  }
-  return files;
-}
 
 QStringList TemporariesUnder(const QString& folder) {
   QStringList found;
-  for (const auto& [rel, bytes] : Snapshot(folder))
+  for (const auto& [rel, bytes] : test::FolderSnapshot(folder))
     if (IsTemporaryName(rel)) found << rel;
   return found;
 }
@@ -64,14 +54,14 @@ TEST(StagedFiles, NothingChangesBeforeCommitAndAnAbandonedChangeLeavesNoTrace) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("03/b.033")));
     EXPECT_EQ(TemporariesUnder(dir.path()).size(), 2);
   }  // not committed
-  EXPECT_EQ(Snapshot(dir.path()), (std::map<QString, QByteArray>{{"03/a.033", "old a"}}));
+  EXPECT_EQ(test::FolderSnapshot(dir.path()), (std::map<QString, QByteArray>{{"03/a.033", "old a"}}));
 
   StagedFiles files;
   files.stage(dir.filePath("03/a.033"), "first");
   files.stage(dir.filePath("03/a.033"), "second");  // the later contents win
   files.stage(dir.filePath("03/b.033"), "new b");
   files.commit();
-  EXPECT_EQ(Snapshot(dir.path()), (std::map<QString, QByteArray>{{"03/a.033", "second"}, {"03/b.033", "new b"}}));
+  EXPECT_EQ(test::FolderSnapshot(dir.path()), (std::map<QString, QByteArray>{{"03/a.033", "second"}, {"03/b.033", "new b"}}));
 }
 
 TEST(StagedFiles, TemporariesAreRecognisedAndRemovedByName) {
@@ -84,7 +74,7 @@ TEST(StagedFiles, TemporariesAreRecognisedAndRemovedByName) {
   test::WriteAll(dir.filePath("01/533805.bh2"), "tile");
   test::WriteAll(dir.filePath("10/notes.tmp-1"), "user");
   EXPECT_EQ(RemoveStaleTemporaries(dir.path()), 1);
-  EXPECT_EQ(Snapshot(dir.path()), (std::map<QString, QByteArray>{{"01/533805.bh2", "tile"}, {"10/notes.tmp-1", "user"}}));
+  EXPECT_EQ(test::FolderSnapshot(dir.path()), (std::map<QString, QByteArray>{{"01/533805.bh2", "tile"}, {"10/notes.tmp-1", "user"}}));
 }
 
 TEST(DataFolderLock, ASecondWriterIsRefusedWithAClearMessageAndALockOfAnEndedProcessIsTakenOver) {
@@ -153,14 +143,14 @@ TEST(CsvImport, AFullDiskStopsTheImportWithItsCauseAndLeavesTheFolderAsItWas) {
   test::WriteAll(data + QStringLiteral("/03/1308.033"), "既存,,,100,35.000000,138.000000,9\r\n");
   QTemporaryDir src;  // the list itself is on an ordinary disk
   test::WriteAll(src.filePath("s.csv"), SummitCsv(QStringLiteral("山"), 3000));
-  const auto before = Snapshot(data);
+  const auto before = test::FolderSnapshot(data);
   try {
     ImportCsv(CsvList::Summits, data, src.filePath("s.csv"));
     FAIL() << "the import did not notice the full disk";
   } catch (const DataBuildError& e) {
     EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("no space left on device"), 0, Qt::CaseInsensitive), -1) << e.what();
   }
-  EXPECT_EQ(Snapshot(data), before);
+  EXPECT_EQ(test::FolderSnapshot(data), before);
 }
 
 TEST(GsiTileImport, AReadOnlyFolderIsSaidToBeReadOnly) {
@@ -194,7 +184,7 @@ TEST(FolderBuilder, AFolderThatIsNotADataFolderIsRefusedUnlessForced) {
   } catch (const DataBuildError& e) {
     EXPECT_NE(std::string(e.what()).find("--force"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(Snapshot(dir.filePath("mine")), (std::map<QString, QByteArray>{{"notes.txt", "my notes"}, {"10/1.03", "mine"}}));
+  EXPECT_EQ(test::FolderSnapshot(dir.filePath("mine")), (std::map<QString, QByteArray>{{"notes.txt", "my notes"}, {"10/1.03", "mine"}}));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"mine"});
   o.force = true;
   BuildDataFolder(o);
@@ -247,7 +237,7 @@ TEST(FolderBuilder, TheLeafletCopyTakesRegularFilesOnly) {
 
   // The script itself a link (to a device, a FIFO or a file): the build stops and names it, and
   // the folder built before stays as it was.
-  const auto before = Snapshot(dir.filePath("TNB_DATA"));
+  const auto before = test::FolderSnapshot(dir.filePath("TNB_DATA"));
   const QString linkTargets[] = {QStringLiteral("/dev/zero"), dist + "images/fifo.png", dir.filePath("private.txt")};
   for (const QString& target : linkTargets) {
     QFile::remove(dist + "leaflet.js");
@@ -258,6 +248,6 @@ TEST(FolderBuilder, TheLeafletCopyTakesRegularFilesOnly) {
     } catch (const DataBuildError& e) {
       EXPECT_NE(std::string(e.what()).find("leaflet.js: not a regular file"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(Snapshot(dir.filePath("TNB_DATA")), before) << target.toStdString();
+    EXPECT_EQ(test::FolderSnapshot(dir.filePath("TNB_DATA")), before) << target.toStdString();
   }
 }

@@ -4,10 +4,12 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "databuild/TileWriter.h"
@@ -24,6 +26,17 @@ inline const QByteArray kSummits =
 inline QByteArray ReadAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file under a folder (relative path → contents), hidden ones included.
+inline std::map<QString, QByteArray> FolderSnapshot(const QString& folder) {
+  std::map<QString, QByteArray> files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files[QDir(folder).relativeFilePath(path)] = ReadAll(path);
+  }
+  return files;
 }
 
 inline QByteArray Sha1(const QString& path) { return QCryptographicHash::hash(ReadAll(path), QCryptographicHash::Sha1).toHex(); }
